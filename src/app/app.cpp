@@ -1,0 +1,1 @@
+namespace hf { int runApp(int, char**) { return 0; } }

@@ -1,0 +1,167 @@
+// The component: a piece of behaviour on a scene object. The engine calls its hooks at fixed moments.
+//
+// Lifecycle, in the order the engine calls the hooks (each only if the type overrides it):
+//   awake()            once, when its object is first active in hierarchy (scene load, instantiation
+//                      of an active object, or first activation). Called even for disabled components.
+//   onEnable()         after awake, and every time the component becomes enabled and its object active.
+//   start()            once, before the first update: at the start of the next physics or update phase
+//                      after it was first enabled. Components enabled during update start next frame.
+//   fixedUpdate()      every physics step (0..n per frame, 1/50 s of scaled time each); inside it,
+//                      time().deltaTime() reads as the fixed step.
+//   onTriggerEnter/Stay/Exit, onCollisionEnter/Stay/Exit   after each physics step that produced them.
+//   update()           every frame, after the physics steps.
+//   (routines and delayed calls are resumed here)
+//   lateUpdate()       every frame, after the routines.
+//   onGui()            every frame, in the immediate-mode GUI pass after drawing.
+//   onDisable()        when the component is disabled or its object leaves active in hierarchy.
+//   onDestroy()        at the end of the frame in which it (or its object) was destroyed, if awake ran.
+//   onAppPause(bool)   the app goes to the background (true) or comes back (false).
+//   onAppQuit()        the app quits.
+// Frame order: input, physics steps, update, routines, lateUpdate, draw, GUI pass, end-of-frame
+// routines, destructions, scene change.
+#pragma once
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+
+namespace hf {
+
+class Engine;
+class SceneObject;
+class Transform;
+class Time;
+class Collider;
+struct Collision;
+struct ControllerHit;
+
+class Component : public Tracked {
+ public:
+  static constexpr std::string_view kTypeName = "Component";
+  static void reflect(Reflector&) {}
+
+  ~Component() override;
+
+  // Hooks. Override only what the type needs: per-frame hooks that are not overridden are never called.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void fixedUpdate() {}
+  virtual void onGui() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onControllerHit(const ControllerHit&) {}
+  virtual void onAppPause(bool /*paused*/) {}
+  virtual void onAppQuit() {}
+
+  virtual const TypeInfo& typeInfo() const = 0;
+  std::string_view typeName() const { return typeInfo().name; }
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  Time& time() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Routines (see routine.h). They end when the object is deactivated or destroyed.
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+  // Delayed and repeating calls of a method registered by name, on scaled time.
+  void invoke(std::string_view method, float delaySeconds);
+  void invokeRepeating(std::string_view method, float firstDelay, float repeatEvery);
+  void cancelInvoke(std::string_view method);
+  void cancelInvoke();
+  bool isInvoking(std::string_view method) const;
+
+  // Calls a registered method by name on this component; false (with a warning) when there is none.
+  bool call(std::string_view method, const Value& arg = {});
+
+  template <class T>
+  T* getComponent() const;
+
+  // Engine side.
+  void bindTo(SceneObject& o, std::uint32_t hooks) {
+    object_ = &o;
+    hooks_ = hooks;
+  }
+  std::uint32_t hooks() const { return hooks_; }
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class FrameLists;
+  friend class SceneBuilder;
+  SceneObject* object_ = nullptr;
+  std::uint32_t hooks_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+  bool destroyQueued_ = false;
+  bool startQueued_ = false;
+  int listIndex_[4] = {-1, -1, -1, -1};  // slot in each per-frame list, see FrameLists
+};
+
+// Put in the body of every concrete component class.
+#define HF_COMPONENT(Type, BaseType)                                               \
+ public:                                                                           \
+  using Base = BaseType;                                                           \
+  static constexpr std::string_view kTypeName = #Type;                             \
+  const ::hf::TypeInfo& typeInfo() const override {                                \
+    static const ::hf::TypeInfo& info = ::hf::TypeRegistry::global().add<Type>();  \
+    return info;                                                                   \
+  }                                                                                \
+                                                                                   \
+ private:
+
+// For abstract bases that are not created from scene files but carry fields and methods.
+#define HF_ABSTRACT_COMPONENT(Type, BaseType) \
+ public:                                      \
+  using Base = BaseType;                      \
+  static constexpr std::string_view kTypeName = #Type;
+
+template <class T>
+constexpr std::uint32_t detectHooks() {
+  std::uint32_t h = 0;
+  if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) h |= kHookGui;
+  return h;
+}
+
+template <class T>
+const TypeInfo& TypeRegistry::add() {
+  static_assert(std::is_base_of_v<Component, T>);
+  if (const TypeInfo* existing = find(std::type_index(typeid(T)))) return *existing;
+  TypeInfo& info = insert(std::string(T::kTypeName), std::type_index(typeid(T)));
+  info.hooks = detectHooks<T>();
+  if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+  Reflector r(info);
+  T::reflect(r);
+  return info;
+}
+
+}  // namespace hf

@@ -1,0 +1,344 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/prefs/memory_pref_store.h"
+
+namespace hf {
+
+Engine::Engine() : clock_(std::make_unique<SystemClock>()), prefs_(std::make_unique<MemoryPrefStore>()) {}
+
+Engine::~Engine() {
+  scenes_.unloadAll();
+  routines_.stopEverything();
+  invokes_.clear();
+  systems_.clear();
+}
+
+void Engine::setPrefs(std::unique_ptr<PrefStore> p) { prefs_ = std::move(p); }
+
+// ---- objects -------------------------------------------------------------------------------
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& ref = *obj;
+  if (parent) {
+    obj->transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&obj->transform_);
+    obj->persistent_ = parent->persistent_;
+    parent->children_.push_back(std::move(obj));
+    if (parent->live_) bringToLife(ref);
+  } else {
+    scenes_.roots().push_back(std::move(obj));
+    bringToLife(ref);
+  }
+  return ref;
+}
+
+void Engine::bringToLife(SceneObject& root) {
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o.live_ = true;
+    for (auto& c : o.children_) mark(*c);
+  };
+  mark(root);
+  const SceneObject* p = root.parent();
+  const bool parentActive = p ? p->activeInHierarchy_ : true;
+  root.activeInHierarchy_ = false;
+  root.refreshActive(parentActive);
+}
+
+void Engine::componentEnabled(Component& c) {
+  if (c.enabledCalled_ || c.destroyQueued_) return;
+  c.enabledCalled_ = true;
+  c.onEnable();
+  if (!c.enabledCalled_) return;  // onEnable disabled it again
+  if (c.started_) {
+    lists_.add(c);
+  } else if (!c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+  }
+}
+
+void Engine::componentDisabled(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  lists_.remove(c);
+  c.onDisable();
+}
+
+void Engine::componentRemoved(Component& c) {
+  lists_.remove(c);
+  routines_.stopAll(&c);
+  invokes_.cancel(&c, {});
+}
+
+void Engine::flushStarts() {
+  // start() may enable more components; they start in the same pass, before any update.
+  while (!startQueue_.empty()) {
+    auto batch = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->enabledCalled_ || c->destroyQueued_) continue;
+      c->started_ = true;
+      c->start();
+      if (c->enabledCalled_ && !c->destroyQueued_) lists_.add(*c);
+    }
+  }
+}
+
+SceneObject* Engine::instantiate(const Template& t, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+  SceneObject* root = buildInstance(t, parent);
+  if (!root) return nullptr;
+  root->transform().setPosition(position);
+  root->transform().setRotation(rotation);
+  if (!parent || parent->live_) bringToLife(*root);
+  return root;
+}
+
+SceneObject* Engine::instantiate(const Template& t, const Vec3& position) {
+  SceneObject* root = buildInstance(t, nullptr);
+  if (!root) return nullptr;
+  root->transform().setPosition(position);
+  bringToLife(*root);
+  return root;
+}
+
+SceneObject* Engine::instantiate(const Template& t, SceneObject* parent) {
+  SceneObject* root = buildInstance(t, parent);
+  if (root && (!parent || parent->live_)) bringToLife(*root);
+  return root;
+}
+
+void Engine::destroy(SceneObject& o, float delay) {
+  destroyQueue_.push_back({Ref<SceneObject>(&o), {}, time_.time() + std::max(0.f, delay)});
+}
+
+void Engine::destroy(Component& c, float delay) {
+  destroyQueue_.push_back({{}, Ref<Component>(&c), time_.time() + std::max(0.f, delay)});
+}
+
+void Engine::destroyTree(SceneObject& o) {
+  // Disable the whole tree first (onDisable), then onDestroy top down, then free.
+  std::function<void(SceneObject&)> markAll = [&](SceneObject& x) {
+    x.destroyQueued_ = true;
+    for (auto& c : x.children_) markAll(*c);
+  };
+  if (o.activeInHierarchy_) {
+    o.destroyQueued_ = true;
+    o.refreshActive(false);
+  }
+  markAll(o);
+  std::function<void(SceneObject&)> finish = [&](SceneObject& x) {
+    for (auto& c : x.components_) {
+      componentDisabled(*c);
+      if (c->awoken_ && !c->destroyQueued_) {
+        c->destroyQueued_ = true;
+        c->onDestroy();
+      }
+      c->destroyQueued_ = true;
+      componentRemoved(*c);
+    }
+    for (std::size_t i = 0; i < x.children_.size(); ++i) finish(*x.children_[i]);
+  };
+  finish(o);
+}
+
+void Engine::destroyImmediate(SceneObject& o) {
+  if (lists_.walking()) {  // freeing an object under a walk would pull it from under the walker
+    destroy(o);
+    return;
+  }
+  destroyTree(o);
+  SceneObject* p = o.parent();
+  auto eraseFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == &o; });
+    if (it == list.end()) return false;
+    auto doomed = std::move(*it);  // free after the list is consistent again
+    list.erase(it);
+    return true;
+  };
+  if (p) eraseFrom(p->children_);
+  else if (!eraseFrom(scenes_.roots())) eraseFrom(scenes_.persistentRoots());
+}
+
+void Engine::runDestructions(bool all) {
+  const double now = time_.time();
+  // Destroying may queue more (onDestroy handlers); keep going until nothing due is left.
+  for (int pass = 0; pass < 8; ++pass) {
+    bool any = false;
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& d : queue) {
+      if (!all && d.due > now) {
+        destroyQueue_.push_back(std::move(d));
+        continue;
+      }
+      if (SceneObject* o = d.object.get()) {
+        destroyImmediate(*o);
+        any = true;
+      } else if (Component* c = d.component.get()) {
+        SceneObject& owner = c->object();
+        componentDisabled(*c);
+        if (c->awoken_ && !c->destroyQueued_) {
+          c->destroyQueued_ = true;
+          c->onDestroy();
+        }
+        c->destroyQueued_ = true;
+        componentRemoved(*c);
+        auto& list = owner.components_;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
+        if (it != list.end()) {
+          auto doomed = std::move(*it);
+          list.erase(it);
+        }
+        any = true;
+      }
+    }
+    if (!any) break;
+  }
+}
+
+// ---- finding -------------------------------------------------------------------------------
+
+SceneObject* Engine::findIn(std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view key, bool byTag) {
+  std::function<SceneObject*(SceneObject&)> visit = [&](SceneObject& o) -> SceneObject* {
+    if (!o.activeInHierarchy_) return nullptr;
+    if (byTag ? o.tag_ == key : o.name_ == key) return &o;
+    for (auto& c : o.children_)
+      if (SceneObject* f = visit(*c)) return f;
+    return nullptr;
+  };
+  for (auto& r : roots)
+    if (SceneObject* f = visit(*r)) return f;
+  return nullptr;
+}
+
+SceneObject* Engine::find(std::string_view nameOrPath) {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    const auto slash = nameOrPath.find('/');
+    const std::string_view first = nameOrPath.substr(0, slash);
+    for (auto* roots : {&scenes_.roots(), &scenes_.persistentRoots()})
+      for (auto& r : *roots)
+        if (r->name_ == first && r->activeInHierarchy_)
+          if (SceneObject* f = r->findChild(nameOrPath.substr(slash + 1)); f && f->activeInHierarchy_) return f;
+    return nullptr;
+  }
+  if (SceneObject* f = findIn(scenes_.roots(), nameOrPath, false)) return f;
+  return findIn(scenes_.persistentRoots(), nameOrPath, false);
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) {
+  if (SceneObject* f = findIn(scenes_.roots(), tag, true)) return f;
+  return findIn(scenes_.persistentRoots(), tag, true);
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) {
+  std::vector<SceneObject*> out;
+  forEachObject(
+      [&](SceneObject& o) {
+        if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
+      },
+      false);
+  return out;
+}
+
+void Engine::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) {
+  std::vector<SceneObject*> all;  // collected first: fn may create or reparent objects
+  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    if (!includeInactive && !o.activeInHierarchy_) return;
+    if (o.destroyQueued_) return;
+    all.push_back(&o);
+    for (auto& c : o.children_) collect(*c);
+  };
+  for (auto& r : scenes_.roots()) collect(*r);
+  for (auto& r : scenes_.persistentRoots()) collect(*r);
+  std::vector<Ref<SceneObject>> refs(all.begin(), all.end());
+  for (auto& r : refs)
+    if (SceneObject* o = r.get()) fn(*o);
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+void Engine::step(double realSeconds) {
+  insideFrame_ = true;
+  time_.beginFrame(realSeconds);
+  for (auto& s : systems_) s->beginFrame();
+  scenes_.stepAsync();
+
+  flushStarts();
+  physicsAccumulator_ += time_.deltaTime();
+  const float fixed = time_.fixedDeltaTime();
+  int steps = 0;
+  while (physicsAccumulator_ >= fixed && steps < 8) {
+    time_.setInFixedStep(true);
+    lists_.walk(FrameHook::FixedUpdate, [](Component& c) { c.fixedUpdate(); });
+    for (auto& s : systems_) s->physicsStep(fixed);
+    time_.setInFixedStep(false);
+    physicsAccumulator_ -= fixed;
+    ++steps;
+  }
+  if (steps == 8) physicsAccumulator_ = 0;  // far behind: drop the rest rather than spiral
+
+  flushStarts();
+  lists_.walk(FrameHook::Update, [](Component& c) { c.update(); });
+  invokes_.runDue();
+  routines_.resumeFrame();
+  for (auto& s : systems_) s->afterRoutines();
+  lists_.walk(FrameHook::LateUpdate, [](Component& c) { c.lateUpdate(); });
+  for (auto& s : systems_) s->draw();
+  lists_.walk(FrameHook::Gui, [](Component& c) { c.onGui(); });
+  for (auto& s : systems_) s->afterGui();
+  routines_.resumeEndOfFrame();
+  runDestructions(false);
+  insideFrame_ = false;
+  scenes_.applyPending();
+  for (auto& s : systems_) s->endFrame();
+  autosavePrefs();
+}
+
+void Engine::autosavePrefs() {
+  if (!prefs_->dirty()) {
+    prefsDirtySince_ = -1;
+    return;
+  }
+  if (prefsDirtySince_ < 0) prefsDirtySince_ = time_.unscaledTime();
+  if (time_.unscaledTime() - prefsDirtySince_ >= 1.0) {  // a crash loses at most about a second
+    prefs_->save();
+    prefsDirtySince_ = -1;
+  }
+}
+
+void Engine::setAppPaused(bool paused) {
+  if (appPaused_ == paused) return;
+  appPaused_ = paused;
+  for (auto& s : systems_) s->appPaused(paused);
+  forEachObject(
+      [&](SceneObject& o) {
+        if (!o.activeInHierarchy_) return;
+        for (std::size_t i = 0; i < o.components_.size(); ++i)
+          if (o.components_[i]->awoken_) o.components_[i]->onAppPause(paused);
+      },
+      false);
+  if (paused && prefs_->dirty()) prefs_->save();
+}
+
+void Engine::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  forEachObject(
+      [&](SceneObject& o) {
+        if (!o.activeInHierarchy_) return;
+        for (std::size_t i = 0; i < o.components_.size(); ++i)
+          if (o.components_[i]->awoken_) o.components_[i]->onAppQuit();
+      },
+      false);
+  if (prefs_->dirty()) prefs_->save();
+  runDestructions(true);
+  scenes_.unloadAll();
+}
+
+}  // namespace hf

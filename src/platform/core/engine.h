@@ -1,0 +1,179 @@
+// The engine: owns time, the log, randomness, the wall clock, the preference store, scenes, routines
+// and the plugged-in systems, and runs one frame at a time in this order:
+//   input -> physics steps (every-physics-step calls, simulate, contacts) -> update -> delayed calls
+//   and routines -> lateUpdate -> draw -> GUI pass -> end-of-frame routines -> destructions ->
+//   scene change -> preference autosave.
+// Tests build an Engine with null backends and drive it with step(seconds).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/frame_lists.h"
+#include "platform/core/invoke_scheduler.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/random.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/core/wall_clock.h"
+
+namespace hf {
+
+class PrefStore;
+struct Template;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  WallClock& clock() { return *clock_; }
+  void setClock(std::unique_ptr<WallClock> c) { clock_ = std::move(c); }
+  PrefStore& prefs() { return *prefs_; }
+  void setPrefs(std::unique_ptr<PrefStore> p);
+  SceneManager& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+  InvokeScheduler& invokes() { return invokes_; }
+  FrameLists& frameLists() { return lists_; }
+
+  // Systems: one of each type; found by type (or a base type) with system<T>().
+  template <class T>
+  T& addSystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    systemCache_.clear();
+    return ref;
+  }
+  template <class T>
+  T* system() {
+    auto key = std::type_index(typeid(T));
+    if (auto it = systemCache_.find(key); it != systemCache_.end()) return static_cast<T*>(it->second);
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return static_cast<T*>(systemCache_[key] = t);
+    return nullptr;
+  }
+
+  // Objects. Created objects are live at once: awake and onEnable run before the call returns.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // A copy of a template: at a world position and rotation, at a position with the template's own
+  // rotation, or with the template's own transform under `parent`. Null (with a logged error) when
+  // the template's description is broken.
+  SceneObject* instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent = nullptr);
+  SceneObject* instantiate(const Template& t, const Vec3& position);
+  SceneObject* instantiate(const Template& t, SceneObject* parent = nullptr);
+  // Destroyed at the end of the frame, or after `delay` seconds of scaled time.
+  void destroy(SceneObject& o, float delay = 0.f);
+  void destroy(Component& c, float delay = 0.f);
+  // Destroys now; never from inside a walk over objects (tests and scene changes).
+  void destroyImmediate(SceneObject& o);
+
+  // Finding sees only active objects: by name (or a path "A/B/C"), by tag.
+  SceneObject* find(std::string_view nameOrPath);
+  SceneObject* findWithTag(std::string_view tag);
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag);
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false);
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false);
+  // Every object of the scene and the persistent ones, depth first in file order.
+  void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true);
+
+  // One frame of `realSeconds` (scaled by the time scale for game time).
+  void step(double realSeconds);
+  // The app goes to the background (true) or comes back; components hear it, the store saves.
+  void setAppPaused(bool paused);
+  bool appPaused() const { return appPaused_; }
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Calls onAppQuit everywhere, saves the store, destroys every object.
+  void shutdown();
+
+  // Engine side (components and objects call these).
+  void bringToLife(SceneObject& root);  // first activation of a tree that joined the scene
+  void componentEnabled(Component& c);
+  void componentDisabled(Component& c);
+  void componentRemoved(Component& c);
+  bool insideFrame() const { return insideFrame_; }
+  // The scene manager's side of a scene change: lifecycle calls for a tree about to be freed.
+  void destroyTreeForSceneChange(SceneObject& root) { destroyTree(root); }
+  std::vector<EngineSystem*> systemsForScenes() {
+    std::vector<EngineSystem*> out;
+    for (auto& s : systems_) out.push_back(s.get());
+    return out;
+  }
+
+ private:
+  SceneObject* buildInstance(const Template& t, SceneObject* parent);
+  void flushStarts();
+  void runDestructions(bool all);
+  void destroyTree(SceneObject& o);
+  void autosavePrefs();
+  static SceneObject* findIn(std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view name,
+                             bool byTag);
+
+  Time time_;
+  Log log_;
+  Random random_;
+  std::unique_ptr<WallClock> clock_;
+  std::unique_ptr<PrefStore> prefs_;
+  RoutineScheduler routines_{time_, log_};
+  InvokeScheduler invokes_{time_, log_};
+  FrameLists lists_;
+  SceneManager scenes_{*this};
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, EngineSystem*> systemCache_;
+
+  struct PendingDestroy {
+    Ref<SceneObject> object;
+    Ref<Component> component;
+    double due;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<Ref<Component>> startQueue_;
+  double physicsAccumulator_ = 0;
+  double prefsDirtySince_ = -1;
+  bool appPaused_ = false;
+  bool quitRequested_ = false;
+  bool insideFrame_ = false;
+  bool shutDown_ = false;
+};
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) {
+  T* found = nullptr;
+  forEachObject(
+      [&](SceneObject& o) {
+        if (!found && (includeInactive || o.activeInHierarchy())) found = o.getComponent<T>();
+      },
+      includeInactive);
+  return found;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  forEachObject(
+      [&](SceneObject& o) {
+        if (includeInactive || o.activeInHierarchy())
+          for (T* t : o.getComponents<T>()) out.push_back(t);
+      },
+      includeInactive);
+  return out;
+}
+
+}  // namespace hf

@@ -1,0 +1,192 @@
+#include "platform/core/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace hf {
+
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  // Children and components go first, while this object is still whole.
+  children_.clear();
+  while (!components_.empty()) components_.pop_back();
+  if (transform_.parent_) {
+    auto& siblings = transform_.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform_), siblings.end());
+  }
+}
+
+SceneObject* SceneObject::parent() const {
+  return transform_.parent_ ? &transform_.parent_->object() : nullptr;
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+  const SceneObject* at = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      at = at->parent();
+      if (!at) return nullptr;
+      continue;
+    }
+    const SceneObject* next = nullptr;
+    for (auto& c : at->children_)
+      if (c->name_ == part && !c->destroyQueued_) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<SceneObject*>(at);
+}
+
+std::string SceneObject::path() const {
+  std::string p = name_;
+  for (const SceneObject* o = parent(); o; o = o->parent()) p = o->name_ + "/" + p;
+  return p;
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
+  SceneObject* old = parent();
+  if (old == newParent) return;
+  if (newParent && newParent->transform_.isChildOf(transform_)) {
+    engine_.log().warning("\"" + name_ + "\" cannot become a child of its own child \"" + newParent->name_ + "\"");
+    return;
+  }
+  const Vec3 worldPos = transform_.position();
+  const Quat worldRot = transform_.rotation();
+  const Vec3 worldScale = transform_.lossyScale();
+
+  // Take this object out of whichever list owns it.
+  std::unique_ptr<SceneObject> self;
+  auto takeFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == this) {
+        self = std::move(*it);
+        list.erase(it);
+        return true;
+      }
+    return false;
+  };
+  if (old) {
+    takeFrom(old->children_);
+    auto& sib = old->transform_.children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
+  } else if (!takeFrom(engine_.scenes().roots())) {
+    takeFrom(engine_.scenes().persistentRoots());
+  }
+  if (!self) return;  // not owned by anything yet (being built): nothing to move
+
+  transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
+  if (newParent) {
+    newParent->transform_.children_.push_back(&transform_);
+    newParent->children_.push_back(std::move(self));
+    persistent_ = newParent->persistent_;
+  } else {
+    (persistent_ ? engine_.scenes().persistentRoots() : engine_.scenes().roots()).push_back(std::move(self));
+  }
+  transform_.dirty_ = false;
+  transform_.markDirty();
+  if (worldPositionStays) {
+    transform_.setPosition(worldPos);
+    transform_.setRotation(worldRot);
+    const Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3(1.f);
+    transform_.setLocalScale(worldScale / glm::max(parentScale, Vec3(1e-6f)));
+  }
+  if (live_) refreshActive(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+void SceneObject::keepAcrossScenes() {
+  if (parent()) setParent(nullptr, true);  // only whole trees from the top survive
+  if (persistent_) return;
+  auto& roots = engine_.scenes().roots();
+  for (auto it = roots.begin(); it != roots.end(); ++it)
+    if (it->get() == this) {
+      auto self = std::move(*it);
+      roots.erase(it);
+      engine_.scenes().persistentRoots().push_back(std::move(self));
+      break;
+    }
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o.persistent_ = true;
+    for (auto& c : o.children_) mark(*c);
+  };
+  mark(*this);
+}
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!live_) return;
+  const SceneObject* p = parent();
+  refreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+void SceneObject::refreshActive(bool parentActive) {
+  const bool now = live_ && activeSelf_ && parentActive && !destroyQueued_;
+  if (now == activeInHierarchy_) {
+    // Still walk children when becoming live: they may have joined while this object was inactive.
+    return;
+  }
+  activeInHierarchy_ = now;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (activeInHierarchy_ != now) break;  // a hook flipped this object back: its own call did the rest
+    if (now) {
+      if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+      }
+      if (c.enabled_ && activeInHierarchy_) engine_.componentEnabled(c);
+    } else {
+      engine_.componentDisabled(c);
+      engine_.routines().stopAll(&c);
+    }
+  }
+  if (activeInHierarchy_ != now) return;
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    children_[i]->live_ = live_;
+    children_[i]->refreshActive(activeInHierarchy_);
+  }
+}
+
+void SceneObject::attachComponent(std::unique_ptr<Component> c, std::uint32_t hooks) {
+  c->bindTo(*this, hooks);
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  if (activeInHierarchy_) {
+    ref.awoken_ = true;
+    ref.awake();
+    if (ref.enabled_ && activeInHierarchy_ && !ref.destroyQueued_) engine_.componentEnabled(ref);
+  }
+}
+
+Component* SceneObject::addComponent(const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  auto c = type.create();
+  Component* raw = c.get();
+  attachComponent(std::move(c), type.hooks);
+  return raw;
+}
+
+int SceneObject::sendMessage(std::string_view method, const Value& arg) {
+  if (!activeInHierarchy_) return 0;
+  int called = 0;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.destroyQueued_) continue;
+    if (const MethodInfo* m = c.typeInfo().method(method)) {
+      m->call(c, arg);
+      ++called;
+    }
+  }
+  return called;
+}
+
+}  // namespace hf

@@ -1,0 +1,163 @@
+// A scene object: name, tag, active flag, transform, components and children.
+// Objects are created by scene files, templates or code through the Engine, never with `new`.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/core/value.h"
+
+namespace hf {
+
+class Engine;
+
+class SceneObject : public Tracked {
+ public:
+  SceneObject(Engine& engine, std::string name);
+  ~SceneObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool compareTag(std::string_view t) const { return tag_ == t; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Activating calls awake/onEnable on components that become active; deactivating calls onDisable
+  // and ends every routine of the object and its children.
+  void setActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Engine& engine() const { return engine_; }
+
+  SceneObject* parent() const;
+  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  // A direct child by name, or a path of names separated by '/'.
+  SceneObject* findChild(std::string_view pathOrName) const;
+  void setParent(SceneObject* newParent, bool worldPositionStays = true);
+  std::string path() const;  // names from the root, separated by '/'
+
+  // Survives scene loads (kept at the top of the engine's persistent objects).
+  void keepAcrossScenes();
+  bool keptAcrossScenes() const { return persistent_; }
+  bool destroyQueued() const { return destroyQueued_; }
+
+  template <class T, class... Args>
+  T* addComponent(Args&&... args);
+  Component* addComponent(const TypeInfo& type);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  // This object first, then its children depth first; inactive ones only when asked.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+
+  // Calls the method of that name on every component that has one (inactive objects get nothing).
+  // Returns how many were called.
+  int sendMessage(std::string_view method, const Value& arg = {});
+
+ private:
+  friend class Engine;
+  friend class SceneManager;
+  friend class SceneBuilder;
+  void attachComponent(std::unique_ptr<Component> c, std::uint32_t hooks);
+  void refreshActive(bool parentActive);
+  template <class T, class Fn>
+  bool walk(bool includeInactive, Fn& fn) const;  // fn returns false to stop
+
+  Engine& engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Transform transform_{*this};
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // becomes true when the engine brings the object to life
+  bool persistent_ = false;
+  bool destroyQueued_ = false;
+  bool live_ = false;  // has entered a scene (loaded, instantiated) and takes part in lifecycle calls
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+};
+
+template <class T, class... Args>
+T* SceneObject::addComponent(Args&&... args) {
+  const TypeInfo& info = TypeRegistry::global().add<T>();
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  attachComponent(std::move(c), info.hooks);
+  return raw;
+}
+
+template <class T>
+T* SceneObject::getComponent() const {
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+  return out;
+}
+
+template <class T, class Fn>
+bool SceneObject::walk(bool includeInactive, Fn& fn) const {
+  if (!includeInactive && live_ && !activeInHierarchy_) return true;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_)
+      if (!fn(t)) return false;
+  for (auto& ch : children_)
+    if (!ch->walk<T>(includeInactive, fn)) return false;
+  return true;
+}
+
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
+  T* found = nullptr;
+  auto take = [&](T* t) {
+    found = t;
+    return false;
+  };
+  walk<T>(includeInactive, take);
+  return found;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  auto collect = [&](T* t) {
+    out.push_back(t);
+    return true;
+  };
+  walk<T>(includeInactive, collect);
+  return out;
+}
+
+template <class T>
+T* SceneObject::getComponentInParent() const {
+  for (const SceneObject* o = this; o; o = o->parent())
+    if (T* t = o->getComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
+
+}  // namespace hf
