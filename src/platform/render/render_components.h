@@ -1,0 +1,100 @@
+// What the renderer draws: cameras, lights, mesh renderers (built-in primitive meshes with a material
+// colour), 3D texts and particle systems. State only; the GL backend draws them.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace hf {
+
+struct MeshData;
+
+class Camera : public Component {
+  HF_COMPONENT(Camera, Component)
+ public:
+  static void reflect(Reflector& r);
+  float fieldOfView = 60.f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000.f;
+  Color background{0.45f, 0.65f, 0.9f, 1.f};  // used when the scene has no sky
+  int depth = 0;                              // the highest-depth enabled camera draws
+};
+
+enum class LightType { Directional = 0, Point = 1 };
+
+class Light : public Component {
+  HF_COMPONENT(Light, Component)
+ public:
+  static void reflect(Reflector& r);
+  LightType type = LightType::Directional;
+  Color color{1, 1, 1, 1};
+  float intensity = 1.f;
+  float range = 10.f;  // point lights
+  bool shadows = true;
+};
+
+// A built-in primitive ("box", "sphere", "capsule", "cylinder", "cone", "plane", "heightfield") or a
+// mesh set from code, drawn with one colour and simple lighting.
+class MeshRenderer : public Component {
+  HF_COMPONENT(MeshRenderer, Component)
+ public:
+  static void reflect(Reflector& r);
+  std::string mesh = "box";
+  Color color{0.8f, 0.8f, 0.8f, 1.f};
+  bool unlit = false;
+  bool castShadows = true;
+  std::shared_ptr<const MeshData> customMesh;  // set from code; wins over `mesh`
+};
+
+// Text drawn in the world, facing its object's forward.
+class TextMesh : public Component {
+  HF_COMPONENT(TextMesh, Component)
+ public:
+  static void reflect(Reflector& r);
+  std::string text;
+  float characterSize = 0.25f;
+  Color color{1, 1, 1, 1};
+};
+
+class ParticleSystem : public Component {
+  HF_COMPONENT(ParticleSystem, Component)
+ public:
+  static void reflect(Reflector& r);
+  bool playOnAwake = true;
+  bool looping = true;
+  float duration = 1.f;
+  float emissionRate = 20.f;  // particles a second
+  int burst = 0;              // particles at once when it starts
+  float lifetime = 1.f;
+  float startSpeed = 2.f;
+  float startSize = 0.2f;
+  float spread = 30.f;        // cone half-angle, degrees, around the object's up
+  float gravity = 0.f;
+  Color startColor{1, 0.8f, 0.3f, 1};
+  Color endColor{1, 0.2f, 0.1f, 0};
+  int maxParticles = 200;
+
+  void play();
+  void stop(bool clear = false);
+  bool isPlaying() const { return playing_; }
+
+  struct Particle {
+    Vec3 position, velocity;
+    float age, lifetime;
+  };
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  void awake() override;
+  void update() override;
+
+ private:
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  float emitDebt_ = 0.f;
+  float playedFor_ = 0.f;
+};
+
+}  // namespace hf

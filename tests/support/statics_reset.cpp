@@ -1,0 +1,7 @@
+#include "support/statics_reset.h"
+
+#include "app/statics.h"
+
+namespace hf::test {
+void resetAllStatics() { hf::resetGameStatics(); }
+}  // namespace hf::test

@@ -1,0 +1,16 @@
+// The test runner: every test starts from the statics' first values (see support/statics_reset.h).
+#include <gtest/gtest.h>
+
+#include "support/statics_reset.h"
+
+namespace {
+class ResetStatics : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { hf::test::resetAllStatics(); }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new ResetStatics);
+  return RUN_ALL_TESTS();
+}
