@@ -1,1 +1,123 @@
-namespace hf { int runApp(int, char**) { return 0; } }
+#include "app/app.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/engine_setup.h"
+#include "app/statics.h"
+#include "backends/sdl/sdl_paths.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/file_pref_store.h"
+
+namespace hf {
+
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+void onStopSignal(int) { gStopSignal = 1; }
+
+int usageError(const std::string& why) {
+  std::fprintf(stderr, "hornfield: %s\n%s", why.c_str(), usageText());
+  return 2;
+}
+
+int fatal(const std::string& what) {
+  std::fprintf(stderr, "hornfield: %s\n", what.c_str());
+  return 1;
+}
+
+std::string contentRoot() {
+  if (const char* env = std::getenv("HORNFIELD_DATA"); env && *env) return env;
+  return std::string(HF_SOURCE_DIR) + "/data";
+}
+
+// The first scene: the loader once the game has one, else the newest scene in the build list.
+std::string defaultScene(const SceneManager& scenes) {
+  if (scenes.has("Loader")) return "Loader";
+  return scenes.buildList().empty() ? std::string() : scenes.buildList().back();
+}
+
+bool displayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = parseCommandLine(args);
+  if (!parsed.error.empty()) return usageError(parsed.error);
+  const CommandLine& o = parsed.options;
+  if (o.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("hornfield %s\n", HF_VERSION);
+    return 0;
+  }
+
+  // Data folder: preferences and the log.
+  std::string dataDir = o.dataDir.empty() ? userDataFolder() : o.dataDir;
+  if (dataDir.empty()) return fatal("no folder for save data: give one with --data-dir DIR");
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!std::filesystem::is_directory(dataDir)) return fatal("cannot create the data folder " + dataDir);
+
+  resetGameStatics();
+  Engine engine;
+  engine.log().setEcho(o.verbose);
+  engine.log().setKeepLines(false);
+  if (!engine.log().openFile(dataDir + "/hornfield.log"))
+    std::fprintf(stderr, "hornfield: warning: cannot write the log file in %s\n", dataDir.c_str());
+  engine.random().seed(o.seed);
+  engine.setClock(std::make_unique<SystemClock>(o.clockOffset));
+
+  auto prefs = std::make_unique<FilePrefStore>(dataDir + "/prefs.json", engine.log());
+  const PrefLoadReport report = prefs->loadReport();
+  if (o.printPrefs) {
+    if (report.foundDamage) std::fprintf(stderr, "hornfield: %s\n", report.message.c_str());
+    std::printf("%s\n", prefs->toJson().c_str());
+    return 0;
+  }
+  if (report.foundDamage) std::fprintf(stderr, "hornfield: %s\n", report.message.c_str());
+  engine.setPrefs(std::move(prefs));
+
+  if (!o.headless && !displayAvailable())
+    return fatal("no display found; run with --headless to play without a window (see --help)");
+
+  registerAllTypes();
+  std::string error;
+  if (!engine.scenes().open(contentRoot(), error)) return fatal(error);
+  const std::string first = o.scene.empty() ? defaultScene(engine.scenes()) : o.scene;
+  if (first.empty()) return fatal("the scene list is empty");
+  if (!engine.scenes().has(first)) {
+    std::string names;
+    for (const auto& n : engine.scenes().buildList()) names += (names.empty() ? "" : ", ") + n;
+    return fatal("there is no scene named \"" + first + "\" (scenes: " + names + ")");
+  }
+
+  SetupResult setup = addSystems(engine, o);
+  if (!setup.ok) return setup.error.rfind("usage:", 0) == 0 ? usageError(setup.error.substr(6)) : fatal(setup.error);
+
+  if (!engine.scenes().loadNow(first, &error)) return fatal(error);
+
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  const double frame = 1.0 / 30.0;
+  while (!engine.quitRequested() && !gStopSignal) {
+    if (o.seconds && engine.time().unscaledTime() >= *o.seconds - 1e-9) break;
+    engine.step(frame);
+  }
+  engine.shutdown();
+  return 0;
+}
+
+}  // namespace hf

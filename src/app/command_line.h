@@ -1,0 +1,41 @@
+// The command line: what the player, tests and scripts may ask of a run.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hf {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string scene;  // empty: the default first scene
+  std::optional<double> seconds;
+  std::string dataDir;  // empty: the per-user data folder
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  bool autoplay = false;
+  std::string script;
+  std::string platform = "desktop";
+  std::string ads = "fill";
+  std::int64_t clockOffset = 0;
+  std::string screenshot;
+  bool printPrefs = false;
+  bool windowed = false;
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+  bool verbose = false;
+};
+
+struct ParseResult {
+  CommandLine options;
+  std::string error;  // empty when the line was understood
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace hf

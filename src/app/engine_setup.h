@@ -1,0 +1,23 @@
+// Puts a run together: which component types scene files may name, and which systems (real or null
+// backends) the engine gets.
+#pragma once
+#include <string>
+
+#include "app/command_line.h"
+
+namespace hf {
+
+class Engine;
+
+// Registers every component type of the engine's modules, the demo and the game (once).
+void registerAllTypes();
+
+struct SetupResult {
+  bool ok = true;
+  std::string error;
+};
+
+// Adds the systems for a run: a window, GL drawing and the sound card unless headless.
+SetupResult addSystems(Engine& engine, const CommandLine& options);
+
+}  // namespace hf
