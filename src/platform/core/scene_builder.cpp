@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "platform/core/engine.h"
 #include "platform/core/field_source.h"
@@ -18,9 +19,15 @@ bool parseJsonText(const std::string& text, json& out, std::string& error) {
     out = json::parse(text);
     return true;
   } catch (const json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: what" -> "3:5: what"
     std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "line 3, column 5: ..."
-    if (auto at = what.find(" at line "); at != std::string::npos) what = what.substr(at + 4);
+    int line = 0, column = 0;
+    if (auto at = what.find(" at line "); at != std::string::npos &&
+        std::sscanf(what.c_str() + at, " at line %d, column %d", &line, &column) == 2) {
+      const auto colon = what.find(": ", at);
+      what = std::to_string(line) + ":" + std::to_string(column) + ":" +
+             (colon == std::string::npos ? std::string(" ") + what : what.substr(colon + 1));
+    }
     error = what;
     return false;
   }

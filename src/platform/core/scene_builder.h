@@ -32,7 +32,7 @@ struct BuiltScene {
   std::unordered_map<std::string, std::unique_ptr<Template>> templates;
 };
 
-// Parses JSON text; on a syntax error fills `error` with "line L, column C: what".
+// Parses JSON text; on a syntax error fills `error` with "LINE:COLUMN: what".
 bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& error);
 // The 1-based line where the value at `path` (keys and array indices) starts, or 0.
 int lineOfJsonPath(const std::string& text, const std::vector<std::string>& path);

@@ -50,7 +50,7 @@ bool SceneManager::open(const std::string& contentRoot, std::string& error) {
   json doc;
   std::string why;
   if (!parseJsonText(text, doc, why)) {
-    error = file + ": " + why;
+    error = file + ":" + why;
     return false;
   }
   auto list = doc.find("scenes");
@@ -186,7 +186,7 @@ std::unique_ptr<BuiltScene> SceneManager::buildWhole(std::string_view name, std:
   json doc;
   std::string why;
   if (!parseJsonText(*text, doc, why)) {
-    error = file + ": " + why;
+    error = file + ":" + why;
     return nullptr;
   }
   auto built = std::make_unique<BuiltScene>();
@@ -275,7 +275,7 @@ void SceneManager::stepAsync() {
   };
   if (!job.parsed) {
     std::string why, error;
-    if (!parseJsonText(job.text, job.doc, why)) return failJob(job.built->file + ": " + why);
+    if (!parseJsonText(job.text, job.doc, why)) return failJob(job.built->file + ":" + why);
     if (!readHeader(job.doc, *job.built, job.text, error, job.built->file)) return failJob(error);
     job.builder = std::make_unique<SceneBuilder>(engine_, job.built->file, &job.text, &job.built->templates);
     job.total = 1;
@@ -342,7 +342,7 @@ const Template* SceneManager::findTemplate(std::string_view nameView) {
   if (!readFile(file, text)) return nullptr;
   std::string error;
   const Template* t = addTemplateText(name, text, error);
-  if (!t) engine_.log().error(file + ": " + error);
+  if (!t) engine_.log().error(file + ":" + error);
   else fileTemplates_[name]->source = file;
   return t;
 }

@@ -1,0 +1,144 @@
+// Scenes from files: the Demo scene end to end, build indices, templates, and broken files that must
+// be reported with their place while the running scene stays.
+#include <gtest/gtest.h>
+
+#include "app/demo/demo_components.h"
+#include "platform/core/engine.h"
+#include "probe.h"
+#include "support/engine_fixture.h"
+
+namespace hf::test {
+namespace {
+
+class SceneSwitcher : public Component {
+  HF_COMPONENT(SceneSwitcher, Component)
+ public:
+  static void reflect(Reflector&) {}
+  std::string target;
+  bool oldSceneStillThere = false;
+  void update() override {
+    if (target.empty()) return;
+    engine().scenes().load(target);
+    target.clear();
+    oldSceneStillThere = engine().find("Counter") != nullptr;
+  }
+};
+
+class SceneFileTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    registerDemoTypes();
+    TypeRegistry::global().add<Probe>();
+    std::string error;
+    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+  }
+};
+
+TEST_F(SceneFileTest, DemoSceneBuildsHierarchyFieldsReferencesAndEvents) {
+  ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+  EXPECT_EQ(engine.scenes().buildIndex("Demo"), static_cast<int>(engine.scenes().buildList().size()) - 1);
+  SceneObject* tip = engine.find("Carousel/Arm/Tip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_NEAR(tip->transform().position().x, 2.f, 1e-4f);  // (2,0,0) + (0,1,0) under (0,0,5)
+  EXPECT_NEAR(tip->transform().position().y, 1.f, 1e-4f);
+  SceneObject* beacon = engine.find("Carousel/Beacon");
+  ASSERT_NE(beacon, nullptr);  // an instance of the scene's own template, renamed
+  EXPECT_EQ(beacon->tag(), "Respawn");
+  EXPECT_NE(beacon->getComponent<DemoSpinner>(), nullptr);
+
+  auto* counter = engine.find("Counter")->getComponent<DemoCounter>();
+  auto* ticker = engine.find("Ticker")->getComponent<DemoTicker>();
+  EXPECT_EQ(counter->label, "ticks");
+  EXPECT_EQ(ticker->follow.get(), engine.find("Badge"));
+  run(3.2);
+  EXPECT_EQ(counter->count, 3);  // the ticker's event calls Increment by name each second
+  EXPECT_NEAR(engine.find("Badge")->transform().position().y, 2.5f, 1e-4f);
+  const Vec3 e = engine.find("Carousel")->transform().localEulerAngles();
+  EXPECT_NEAR(e.y, 30.f * 3.2f, 3.f);
+}
+
+struct BadScene {
+  const char* name;
+  const char* text;
+  const char* mustSay;
+  int line;
+};
+
+TEST_F(SceneFileTest, BrokenScenesAreReportedWithTheirPlaceAndTheSceneStays) {
+  const BadScene cases[] = {
+      {"syntax", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "syntax error", 2},
+      {"unknownComponent", "{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [{\"type\": \"Nope\"}]}]}",
+       "unknown component \"Nope\"", 3},
+      {"unknownField", "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Probe\",\n  \"colour\": 1}]}]}",
+       "has no field \"colour\"", 3},
+      {"wrongType", "{\"objects\": [{\"name\": \"A\", \"components\": [\n {\"type\": \"Probe\", \"tagName\": 5}]}]}",
+       "expected a string, got the number 5", 2},
+      {"noObject", "{\"objects\": [{\"name\": \"A\",\n\n \"components\": [{\"type\": \"Probe\", \"other\": \"Ghost\"}]}]}",
+       "no object at \"Ghost\"", 3},
+      {"badMethod",
+       "{\"objects\": [{\"name\": \"T\", \"components\": [{\"type\": \"DemoTicker\",\n \"onTick\": [{\"target\": \"T\", "
+       "\"method\": \"Explode\"}]}]}]}",
+       "has no method \"Explode\"", 2},
+      {"badKey", "{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}", "unknown key \"colour\"", 1},
+  };
+  ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.log().clear();
+    engine.scenes().addSceneText(c.name, c.text);
+    EXPECT_FALSE(engine.scenes().load(c.name));
+    ASSERT_EQ(engine.log().lines().size(), 1u);
+    const std::string& line = engine.log().lines()[0];
+    EXPECT_NE(line.find(std::string("scene ") + c.name + ":" + std::to_string(c.line) + ":"), std::string::npos)
+        << line;
+    EXPECT_NE(line.find(c.mustSay), std::string::npos) << line;
+    EXPECT_NE(line.find("the scene \"Demo\" stays"), std::string::npos) << line;
+    frames(1);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Demo");
+    EXPECT_NE(engine.find("Counter"), nullptr);
+  }
+}
+
+TEST_F(SceneFileTest, UnknownSceneNameOrIndexIsAnErrorAndTheSceneStays) {
+  ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+  EXPECT_FALSE(engine.scenes().load("Atlantis"));
+  EXPECT_FALSE(engine.scenes().load(99));
+  EXPECT_TRUE(engine.log().contains("there is no scene named \"Atlantis\""));
+  auto op = engine.scenes().loadAsync("Atlantis");
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Demo");
+}
+
+TEST_F(SceneFileTest, LoadingReplacesTheSceneButKeepsObjectsMarkedToSurvive) {
+  ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+  SceneObject& keeper = engine.createObject("Keeper");
+  keeper.keepAcrossScenes();
+  Ref<SceneObject> counter(engine.find("Counter"));
+  engine.scenes().addSceneText("Empty", R"({"objects": [{"name": "Lonely"}]})");
+  keeper.addComponent<SceneSwitcher>()->target = "Empty";
+  frames(1);  // asked for during update: the old scene is still whole until the frame ends
+  EXPECT_TRUE(keeper.getComponent<SceneSwitcher>()->oldSceneStillThere);
+  EXPECT_FALSE(counter);
+  EXPECT_EQ(engine.find("Keeper"), &keeper);
+  EXPECT_NE(engine.find("Lonely"), nullptr);
+}
+
+TEST_F(SceneFileTest, TemplatesInstantiateAtAPlaceAndBrokenOnesAreRefused) {
+  std::string error;
+  const Template* t = engine.scenes().addTemplateText(
+      "Crate", R"({"name": "Crate", "components": [{"type": "Probe", "tagName": "crate"}],
+                  "children": [{"name": "Lid", "position": [0, 1, 0]}]})", error);
+  ASSERT_NE(t, nullptr) << error;
+  SceneObject* c = engine.instantiate(*t, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->findChild("Lid")->transform().position().x, 5.f, 1e-5f);
+  EXPECT_EQ(c->getComponent<Probe>()->tagName, "crate");
+  const Template* bad = engine.scenes().addTemplateText("Bad", R"({"components": [{"type": "Missing"}]})", error);
+  ASSERT_NE(bad, nullptr);
+  EXPECT_EQ(engine.instantiate(*bad), nullptr);
+  EXPECT_TRUE(engine.log().contains("unknown component \"Missing\""));
+}
+
+}  // namespace
+}  // namespace hf::test
