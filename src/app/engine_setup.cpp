@@ -1,6 +1,7 @@
 #include "app/engine_setup.h"
 
 #include "app/demo/demo_components.h"
+#include "platform/core/core_types.h"
 #include "platform/core/engine.h"
 
 namespace hf {
@@ -9,6 +10,7 @@ void registerAllTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  registerCoreTypes();
   registerDemoTypes();
 }
 
