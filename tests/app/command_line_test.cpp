@@ -1,0 +1,54 @@
+// The command line: every flag with a value, and the bad values that must be refused.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace hf {
+namespace {
+
+TEST(CommandLineTest, UnderstandsEveryFlag) {
+  const ParseResult r = parseCommandLine({"--headless", "--scene", "Demo", "--seconds", "2.5", "--data-dir", "/tmp/x",
+                                          "--seed", "42", "--autoplay", "--script", "s.jsonl", "--platform", "android",
+                                          "--ads", "nofill", "--clock-offset", "-3600", "--screenshot", "a.png",
+                                          "--prefs", "--screensize", "800x600", "-v"});
+  ASSERT_EQ(r.error, "");
+  const CommandLine& o = r.options;
+  EXPECT_TRUE(o.headless && o.autoplay && o.printPrefs && o.verbose && o.seedGiven);
+  EXPECT_EQ(o.scene, "Demo");
+  EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.script, "s.jsonl");
+  EXPECT_EQ(o.platform, "android");
+  EXPECT_EQ(o.ads, "nofill");
+  EXPECT_EQ(o.clockOffset, -3600);
+  EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+}
+
+TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAReason) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--seconds", "soon"}, "--seconds needs a number"},
+      {{"--seconds", "-1"}, "--seconds needs a number"},
+      {{"--seconds", "nan"}, "--seconds needs a number"},
+      {{"--seed", "12abc"}, "--seed needs a whole number"},
+      {{"--seed", "-4"}, "--seed needs a whole number"},
+      {{"--platform", "amiga"}, "--platform is one of"},
+      {{"--ads", "always"}, "--ads is one of"},
+      {{"--screensize", "100"}, "--screensize needs"},
+      {{"--screensize", "10x10"}, "--screensize needs"},
+      {{"--screenshot", "shot.jpg"}, "ending in .png"},
+      {{"--scene", "--headless"}, "--scene needs a value"},
+      {{"--windowed", "--fullscreen"}, "cannot both"},
+  };
+  for (const auto& [args, why] : cases) {
+    const ParseResult r = parseCommandLine(args);
+    EXPECT_NE(r.error.find(why), std::string::npos) << args[0] << ": " << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace hf
