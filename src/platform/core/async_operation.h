@@ -45,6 +45,6 @@ class AsyncOperation {
   std::vector<std::function<void()>> callbacks_;
 };
 
-inline bool WaitUntilDone::await_ready() const noexcept { return !operation || operation->isDone(); }
+inline bool WaitUntilDone::await_ready() const noexcept { return !*operation || (*operation)->isDone(); }
 
 }  // namespace hf

@@ -124,12 +124,16 @@ struct EndOfFrame {
   void await_resume() const noexcept {}
 };
 
+// Holds only the address of the caller's operation: GCC 12 can destroy a co_await operand's
+// temporaries twice, so awaiters stay trivially destructible. Pass a named variable.
 struct WaitUntilDone {
-  std::shared_ptr<const AsyncOperation> operation;
+  explicit WaitUntilDone(const std::shared_ptr<const AsyncOperation>& op) : operation(&op) {}
+  explicit WaitUntilDone(const std::shared_ptr<const AsyncOperation>&&) = delete;
+  const std::shared_ptr<const AsyncOperation>* operation;
   bool await_ready() const noexcept;
   void await_suspend(Routine::Handle h) const noexcept {
     h.promise().wait = WaitKind::Operation;
-    h.promise().operation = operation;
+    h.promise().operation = *operation;
   }
   void await_resume() const noexcept {}
 };
