@@ -31,7 +31,7 @@ inline bool numbers(const FieldSource& s, float* out, std::size_t minN, std::siz
   if (!s.isArray() || s.size() < minN || s.size() > maxN) return expected(s, what, error);
   for (std::size_t i = 0; i < s.size(); ++i) {
     auto v = s.at(i)->asNumber();
-    if (!v || !std::isfinite(*v)) return expected(s, what, error);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > 1e30) return expected(s, what, error);
     out[i] = static_cast<float>(*v);
   }
   return true;
@@ -54,6 +54,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
   static bool read(const FieldSource& s, T& out, std::string& error) {
     auto v = s.asNumber();
     if (!v || !std::isfinite(*v)) return codec_detail::expected(s, "a number", error);
+    if constexpr (std::is_floating_point_v<T>) {
+      if (std::fabs(*v) > static_cast<double>(std::numeric_limits<T>::max()))
+        return codec_detail::expected(s, "a number in range", error);
+    }
     if constexpr (std::is_integral_v<T>) {
       if (*v != std::floor(*v) || *v < static_cast<double>(std::numeric_limits<T>::min()) ||
           *v > static_cast<double>(std::numeric_limits<T>::max()))

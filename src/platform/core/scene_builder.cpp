@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/engine.h"
@@ -29,6 +30,11 @@ bool parseJsonText(const std::string& text, json& out, std::string& error) {
              (colon == std::string::npos ? std::string(" ") + what : what.substr(colon + 1));
     }
     error = what;
+    return false;
+  } catch (const json::exception& e) {  // a number too big for any type, and the like
+    std::string what = e.what();
+    if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    error = " " + what;
     return false;
   }
 }
@@ -304,7 +310,8 @@ bool SceneBuilder::createTree(const json& desc, SceneObject* parent, std::vector
   auto readVec3 = [&](const char* key, Vec3& out) -> bool {
     auto it = desc.find(key);
     if (it == desc.end()) return true;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
+    auto fits = [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1e30; };
+    if (!it->is_array() || it->size() != 3 || !fits((*it)[0]) || !fits((*it)[1]) || !fits((*it)[2])) {
       auto p = path;
       p.push_back(key);
       return fail(p, std::string("\"") + key + "\" must be an array of 3 numbers");

@@ -1,5 +1,6 @@
 #include "platform/core/scene_manager.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -126,7 +127,7 @@ static bool readHeader(const json& doc, BuiltScene& built, const std::string& te
       if (c == r->end()) return true;
       if (!c->is_array() || c->size() < 3 || c->size() > 4) return false;
       for (std::size_t i = 0; i < c->size(); ++i) {
-        if (!(*c)[i].is_number()) return false;
+        if (!(*c)[i].is_number() || std::fabs((*c)[i].get<double>()) > 1e30) return false;
         out[static_cast<int>(i)] = (*c)[i].get<float>();
       }
       return true;
@@ -136,8 +137,8 @@ static bool readHeader(const json& doc, BuiltScene& built, const std::string& te
       bool ok = true;
       if (k == "sky") ok = it->is_string() && (rs.skyMaterial = it->get<std::string>(), true);
       else if (k == "fog") ok = it->is_boolean() && (rs.fog = it->get<bool>(), true);
-      else if (k == "fogStart") ok = it->is_number() && (rs.fogStart = it->get<float>(), true);
-      else if (k == "fogEnd") ok = it->is_number() && (rs.fogEnd = it->get<float>(), true);
+      else if (k == "fogStart") ok = it->is_number() && std::fabs(it->get<double>()) < 1e30 && (rs.fogStart = it->get<float>(), true);
+      else if (k == "fogEnd") ok = it->is_number() && std::fabs(it->get<double>()) < 1e30 && (rs.fogEnd = it->get<float>(), true);
       else if (k == "fogColor") ok = color("fogColor", rs.fogColor);
       else if (k == "ambient") ok = color("ambient", rs.ambient);
       else {

@@ -142,6 +142,9 @@ Parsed parse(const std::string& bytes) {
     out.problem = e.byte > bytes.size() ? "it ends early, after " + std::to_string(bytes.size()) + " bytes"
                                         : "syntax error at byte " + std::to_string(e.byte);
     return out;
+  } catch (const json::exception&) {  // e.g. a number too large for any type
+    out.problem = "it holds a number out of range";
+    return out;
   }
   if (!root.is_object()) {
     out.problem = "the top level is not a JSON object";

@@ -99,6 +99,16 @@ TEST_F(SceneFileTest, BrokenScenesAreReportedWithTheirPlaceAndTheSceneStays) {
   }
 }
 
+// Found by the scene fuzzer: a number too large for any type once ended the process.
+TEST_F(SceneFileTest, NumbersOutOfRangeAreReportedNotFatal) {
+  engine.scenes().addSceneText("Huge", R"({"objects": [{"name": "A", "position": [99000e99000, 0, 0]}]})");
+  EXPECT_FALSE(engine.scenes().load("Huge"));
+  EXPECT_TRUE(engine.log().contains("scene Huge: number overflow"));
+  engine.scenes().addSceneText("Big", R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})");
+  EXPECT_FALSE(engine.scenes().load("Big"));
+  EXPECT_TRUE(engine.log().contains("must be an array of 3 numbers"));
+}
+
 TEST_F(SceneFileTest, UnknownSceneNameOrIndexIsAnErrorAndTheSceneStays) {
   ASSERT_TRUE(engine.scenes().loadNow("Demo"));
   EXPECT_FALSE(engine.scenes().load("Atlantis"));

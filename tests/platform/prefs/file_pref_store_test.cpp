@@ -366,3 +366,18 @@ TEST_F(FilePrefStoreTest, AMissingMainFileFallsBackToTheBackup) {
 
 }  // namespace
 }  // namespace hf
+
+namespace hf {
+namespace {
+// Found by the preference fuzzer: a number too large for any type once ended the process.
+TEST(FilePrefStoreOverflow, AHugeNumberIsDamageNotACrash) {
+  test::ScratchDir dir;
+  const std::string path = dir.file("prefs.json");
+  test::writeBytes(path, R"({"format":1,"values":{"Player.Money":{"type":"int","value":99000e99000}}})");
+  Log log;
+  FilePrefStore store(path, log);
+  EXPECT_TRUE(store.loadReport().foundDamage);
+  EXPECT_NE(store.loadReport().message.find("out of range"), std::string::npos);
+}
+}  // namespace
+}  // namespace hf
