@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 
 namespace hf {
 
@@ -21,19 +22,28 @@ class TextEffect : public Component {
   float letterSeconds = 0.25f;  // how long one letter's own animation takes
   bool realTime = true;         // plays while the game is paused
   bool playOnEnable = false;
+  Event onFinished;             // when the last letter has finished its animation
 
   void setText(const std::string& t);  // sets the label's text at once, no animation
   const std::string& text() const { return fullText_; }
   void playEntry();                    // starts the entry animation of the current text
   bool playing() const { return playing_; }
   // 0..1 progress of each letter's animation, for the renderer: letters not yet started are hidden.
+  // Letters count in UTF-8 code points. Outside an animation every letter reads 1. With the
+  // typewriter, the label holds only the letters shown so far, each at 1.
   float letterProgress(std::size_t index) const;
+  // Seconds from playEntry to the end of the last letter's animation.
+  float duration() const;
 
   void awake() override;
   void onEnable() override;
   void update() override;
 
  private:
+  Label* label();
+  double now() const;
+  double elapsed() const { return now() - startedAt_; }
+  std::size_t lettersStarted() const;
   Label* label_ = nullptr;
   std::string fullText_;
   double startedAt_ = 0;

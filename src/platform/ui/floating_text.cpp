@@ -1,0 +1,84 @@
+// Placing floating widgets over world points through the active camera.
+#include "platform/ui/floating_text.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/field_codecs.h"
+#include "platform/render/camera_math.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/widgets.h"
+
+namespace hf {
+
+void FloatingTextRoot::reflect(Reflector& r) { Base::reflect(r); }
+
+FloatingTextRoot* FloatingTextRoot::find(Engine& engine) {
+  for (FloatingTextRoot* root : engine.findObjectsOfType<FloatingTextRoot>())
+    if (root->enabled()) return root;
+  return nullptr;
+}
+
+Camera* findActiveCamera(Engine& engine) {
+  Camera* best = nullptr;
+  for (Camera* c : engine.findObjectsOfType<Camera>())
+    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+std::optional<Vec2> worldToCanvas(const Camera& camera, const Canvas& canvas, const Vec3& world) {
+  const Vec2 screen = canvas.screenPixels();
+  const Transform& t = camera.transform();
+  const Mat4 viewProjection =
+      cameraProjectionMatrix(camera.fieldOfView, screen.x / screen.y, camera.nearClip, camera.farClip) *
+      cameraViewMatrix(t.position(), t.rotation());
+  const auto pixel = worldToScreen(viewProjection, world, screen);  // y up, from the lower left
+  if (!pixel) return std::nullopt;
+  return Vec2(pixel->x, pixel->y) / canvas.scaleFor(screen);
+}
+
+void FollowTarget::reflect(Reflector& r) {
+  Base::reflect(r);
+  r.field("target", &FollowTarget::target).field("worldOffset", &FollowTarget::worldOffset);
+}
+
+void FollowTarget::lateUpdate() {
+  SceneObject* t = target.get();
+  Camera* camera = findActiveCamera(engine());
+  const Canvas* canvas = object().getComponentInParent<Canvas>();
+  if (!t || !camera || !canvas) {
+    setVisible(t != nullptr && canvas != nullptr);  // a bar whose target is gone shows nothing
+    return;
+  }
+  const auto point = worldToCanvas(*camera, *canvas, t->transform().position() + worldOffset);
+  setVisible(point.has_value());
+  if (!point) return;
+  // Move by the difference between where it is and where it should be, in its parent's units.
+  SceneObject& me = object();
+  Vec2 now;
+  if (const UiElement* e = me.getComponent<UiElement>()) {
+    now = e->pivotPoint();
+  } else {
+    const Vec4 r = placementForChildren(me).rect;
+    now = {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+  }
+  const Vec2 k = placementAbove(me).scale;
+  if (k.x == 0.f || k.y == 0.f) return;
+  const Vec2 delta = (*point - now) / k;
+  Vec3 lp = me.transform().localPosition();
+  me.transform().setLocalPosition({lp.x + delta.x, lp.y + delta.y, lp.z});
+}
+
+void FollowTarget::setVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  CanvasGroup* g = getComponent<CanvasGroup>();
+  if (!v) {
+    if (!g) g = object().addComponent<CanvasGroup>();
+    shownAlpha_ = g->alpha;
+    g->setAlpha(0.f);
+  } else if (g) {
+    g->setAlpha(shownAlpha_);
+  }
+}
+
+}  // namespace hf

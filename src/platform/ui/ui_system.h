@@ -1,0 +1,85 @@
+// Pointer and keyboard input to the widgets, and the screen size the canvases scale to.
+// Pointer positions are screen pixels from the top-left corner, y down, as InputEvent gives them.
+// Does not draw anything; the renderer reads the widgets' state.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/input/input_system.h"
+
+namespace hf {
+
+class Engine;
+class Component;
+class UiElement;
+class Slider;
+class TextField;
+
+class UiSystem : public EngineSystem {
+ public:
+  explicit UiSystem(Engine& engine);
+
+  // The screen in the pixels pointer positions are given in (zero: not known; canvases then use
+  // their reference size). Layout depends only on its aspect, so window or drawable pixels both do.
+  void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+  Vec2 screenSize() const { return screen_; }
+
+  // The topmost widget that catches the pointer at `screen`: canvases by sort order (scene order
+  // among equals), widgets in hierarchy order, later on top. Widgets that are not raycast targets,
+  // under a group that lets the pointer through, or faded out completely by their groups are skipped.
+  UiElement* raycast(Vec2 screen);
+  // The control a press at `screen` goes to: the first Button, Toggle, TextField or draggable Slider
+  // on the widget hit or above it. Null when the topmost widget has none, or it is not interactable
+  // (a widget on top blocks those below it, as a popup covers the screen behind it).
+  Component* controlAt(Vec2 screen);
+
+  // A press, drag and release of one pointer (the mouse is 0, fingers 1 and up; each works on its
+  // own, so a finger can press a button while another holds the joystick). A release over the
+  // control pressed clicks it: a button fires, a toggle flips, a text field takes the focus; a
+  // slider follows the pointer while held.
+  void pointerDown(Vec2 screen, int pointer = 0);
+  void pointerMove(Vec2 screen, int pointer = 0);
+  Component* pointerUp(Vec2 screen, int pointer = 0);  // the control clicked, or null
+
+  // Typing into the focused text field; Return and Escape end the edit, Backspace removes a letter.
+  void typeText(std::string_view text);
+  void pressKey(Key key);
+  TextField* focusedField() const { return focused_.get(); }
+  void focus(TextField* field);  // null: none; the field losing the focus fires onEndEdit
+
+  // When the engine has an InputSystem, its pointers, typed text, Backspace, Return and Escape are
+  // read after the routines each frame.
+  // Off: the app calls the functions above itself.
+  void setReadInput(bool on) { readInput_ = on; }
+
+  void afterRoutines() override;
+  void sceneUnloading() override;
+
+ private:
+  struct Press {
+    int pointer = 0;
+    Ref<Component> control;  // what the press began on (null: nothing that takes presses)
+    Ref<Slider> slider;      // being dragged
+  };
+  Press* pressOf(int pointer);
+  Press takePress(int pointer);
+
+  Engine& engine_;
+  Vec2 screen_{0.f, 0.f};
+  std::vector<Press> presses_;
+  Ref<TextField> focused_;
+  bool readInput_ = true;
+};
+
+// The screen size the UiSystem knows (zero when there is none or it was not told).
+Vec2 screenSizeFor(Engine& engine);
+
+// Clicks the Button (or flips the Toggle) of the first active object of that name (or path).
+// False, with a warning, when there is no such object or it has neither; false when it is not
+// interactable. Scripts and tests use it: {"t":2.5,"click":"MenuStartButton"}.
+bool clickByName(Engine& engine, std::string_view objectName);
+
+}  // namespace hf
