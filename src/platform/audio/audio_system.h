@@ -1,18 +1,26 @@
 // Audio: the manager of named audio events (play with volume, delay and start time; stop with a
 // fade-out; is-playing), audio sources and one-shot clips at a point, all mixed by the program from
 // synthesised clips. The device side (SDL, or silence) is an AudioOutput behind it.
+// Sound runs on real time: a paused game (time scale near 0) still plays; a paused app is muted and
+// its voices wait. Everything here is main-thread only; only the output's device thread reads samples.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/audio_bus.h"
+#include "platform/audio/mixer.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 
 namespace hf {
 
 class Engine;
+class AudioSource;
+class AudioListener;
+class ClipLibrary;
 
 // What actually plays the mixed samples: a sound card, or nothing (headless).
 class AudioOutput {
@@ -21,12 +29,22 @@ class AudioOutput {
   virtual bool open(int sampleRate, int channels) = 0;
   virtual void close() = 0;
   virtual void setPaused(bool paused) = 0;
-};
 
-enum class AudioBus { Music, Effects };
+  // Whether it wants mixed samples at all; a silent output says no, and the mixer only keeps time.
+  virtual bool wantsSamples() const { return false; }
+  // How many frames to mix now, when `elapsed` frames of real time have passed since the last call
+  // (a device tops its queue up to a steady delay). write() then gets them, interleaved stereo.
+  virtual int framesToMix(int elapsed) { return elapsed; }
+  virtual void write(const float* /*interleaved*/, int /*frames*/) {}
+  // Why open() failed, for the one warning.
+  virtual std::string failureReason() const { return {}; }
+};
 
 class AudioSystem : public EngineSystem {
  public:
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kChannels = 2;
+
   AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output);
   ~AudioSystem() override;
 
@@ -45,10 +63,52 @@ class AudioSystem : public EngineSystem {
   const std::vector<std::string>& playedEvents() const { return played_; }
   void clearPlayedEvents() { played_.clear(); }
 
+  // The voices an event has now (fading ones too), oldest first; tests and the inspector read them.
+  std::vector<VoiceState> eventVoices(std::string_view event) const;
+  // True when no device could be opened, or the output is a silent one.
+  bool silent() const;
+  bool muted() const { return muted_; }
+  ClipLibrary& clips();
+  const Mixer& mixer() const;
+  // Mixes the next `frames` frames into `out` (interleaved stereo) and moves every voice on; what the
+  // device gets after each frame. Tests call it to listen to a block.
+  void mix(float* out, int frames);
+
+  // Source side: audio sources and listeners call these.
+  VoiceId startSource(AudioSource& source, float delay = 0.f);
+  VoiceId playOneShot(std::string_view clip, AudioBus bus, float volume, float pitch = 1.f, float pan = 0.f);
+  void stopVoice(VoiceId id, float fadeOutSeconds = 0.f);
+  bool voicePlaying(VoiceId id) const;
+  void setListener(AudioListener* listener);
+  void clearListener(const AudioListener* listener);
+
+  void endFrame() override;
+  void appPaused(bool paused) override;
+  void sceneUnloading() override;
+
  protected:
   Engine& engine_;
   std::unique_ptr<AudioOutput> output_;
   std::vector<std::string> played_;
+
+ private:
+  struct State;
+  const AudioClip* clipOrWarn(std::string_view name);
+  void followPrefs();
+  void syncSources();
+  bool listenerPose(Vec3& position, Vec3& right) const;
+  void applyBusGains();
+
+  std::unique_ptr<State> state_;
+  bool muted_ = false;
 };
+
+// How loud and where a sound at `at` is for a listener at `listener` whose right is `right`:
+// full volume within 5 units, then falling with distance, silent past 60; pan from the side.
+struct SpatialMix {
+  float gain = 1.f;
+  float pan = 0.f;
+};
+SpatialMix spatialize(const Vec3& listener, const Vec3& right, const Vec3& at);
 
 }  // namespace hf

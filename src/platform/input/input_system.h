@@ -1,6 +1,17 @@
 // Input: named axes (raw and smoothed) and buttons from keyboard, mouse, game pad and the on-screen
 // joystick kit, and keys. Events enter through pushEvent at the start of a frame, so runs can be
 // scripted and replayed; "went down this frame" is the same for every component in a frame.
+//
+// Events, as the window and the script player push them:
+//   KeyDown/KeyUp      `key` (repeats of a held key are ignored)
+//   MouseMove          `position` of pointer `pointer` in window pixels, y down (the mouse is
+//                      pointer 0; touch fingers are pointers 1 and up and move with this event too)
+//   MouseDelta         `position` holds how far the mouse moved, in pixels (relative mode)
+//   PointerDown/Up     pointer `pointer` pressed or released at `position` (finger, or for
+//                      pointer 0 the left mouse button; KeyDown/Up of Key::MouseLeft is the same)
+//   Axis               game pad or scripted axis `name` now reads `value` (-1..1), until changed
+//   ButtonDown/Up      game pad or scripted button `name`
+//   Text               typed text in `name`
 #pragma once
 #include <string>
 #include <string_view>
@@ -19,6 +30,7 @@ enum class Key {
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F11, AndroidBack,
   MouseLeft, MouseRight, MouseMiddle,
+  Comma, Period,
   Count
 };
 
@@ -30,6 +42,15 @@ struct InputEvent {
   float value = 0.f;   // axis value
   Vec2 position{0.f};  // pointer position in window pixels, y down; mouse delta
   int pointer = 0;     // touch finger or mouse (0)
+};
+
+// A mouse or a finger as of this frame.
+struct PointerState {
+  int id = 0;
+  Vec2 position{0.f};  // window pixels, y down
+  bool down = false;
+  bool pressedThisFrame = false;
+  bool releasedThisFrame = false;
 };
 
 class InputSystem : public EngineSystem {
@@ -46,8 +67,19 @@ class InputSystem : public EngineSystem {
   virtual bool getKeyUp(Key k) const = 0;
   virtual Vec2 mousePosition() const = 0;
 
+  // The on-screen joystick-and-buttons kit alone (no keyboard, no pad): its axes and buttons by name.
+  // A disabled on-screen button never reads as pressed.
+  virtual float onScreenAxis(std::string_view /*name*/) const { return 0.f; }
+  virtual bool onScreenButton(std::string_view /*name*/) const { return false; }
+  virtual bool onScreenButtonDown(std::string_view /*name*/) const { return false; }
+  virtual bool onScreenButtonUp(std::string_view /*name*/) const { return false; }
+  // Every pointer that is down or changed this frame; text typed this frame.
+  virtual std::vector<PointerState> pointers() const { return {}; }
+  virtual std::string typedText() const { return {}; }
+
   Platform platform() const { return platform_; }
   void setPlatform(Platform p) { platform_ = p; }
+  bool isMobilePlatform() const { return platform_ == Platform::Android || platform_ == Platform::IOS; }
   bool cursorVisible() const { return cursorVisible_; }
   void setCursorVisible(bool v) { cursorVisible_ = v; }
 

@@ -1,0 +1,6 @@
+// Registers the animation components for scene files.
+#pragma once
+
+namespace hf {
+void registerAnimTypes();
+}

@@ -1,0 +1,64 @@
+// Timed input from a file (--script FILE): one JSON object a line, "t" in seconds of real time since
+// the run began, and one action:
+//   {"t":2.5,"click":"StartButton"}   click a UI button by its object's name
+//   {"t":3,"press":"Bite"} {"t":3.2,"release":"Bite"}   hold and let go a named button
+//   {"t":4,"axis":"Vertical","value":1}                 an axis reads `value` until changed
+//   {"t":5,"key":"P"}                                   a key pressed, released the next frame
+//   {"t":6,"keydown":"Space"} {"t":6.5,"keyup":"Space"}
+// Blank lines and lines starting with '#' are skipped. One bad line refuses the whole script with
+// one message naming the file and the line. The player is an engine system: add it before the input
+// system, so each frame's due actions reach input in that same frame.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/input/input_system.h"
+
+namespace hf {
+
+class Engine;
+
+struct ScriptAction {
+  enum class Kind { Click, Press, Release, Axis, Key, KeyDown, KeyUp };
+  double t = 0;
+  Kind kind = Kind::Click;
+  std::string name;  // button, axis or object name
+  Key key = Key::Unknown;
+  float value = 0.f;
+  int line = 0;
+};
+
+struct Script {
+  std::string file;
+  std::vector<ScriptAction> actions;  // in time order (equal times keep file order)
+};
+
+// Null with `error` set ("FILE:LINE: what is wrong") when any line is bad.
+std::optional<Script> parseScript(std::string_view text, const std::string& fileName, std::string& error);
+std::optional<Script> loadScript(const std::string& path, std::string& error);
+
+class ScriptPlayer : public EngineSystem {
+ public:
+  // Clicks a UI button by name; false when there is none to click.
+  using ClickFn = std::function<bool(const std::string&)>;
+
+  ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click);
+
+  void beginFrame() override;
+  bool finished() const { return next_ >= script_.actions.size() && pendingKeyUps_.empty(); }
+  std::size_t played() const { return next_; }
+
+ private:
+  Engine& engine_;
+  InputSystem& input_;
+  Script script_;
+  ClickFn click_;
+  std::size_t next_ = 0;
+  std::vector<Key> pendingKeyUps_;  // "key" actions: released the frame after
+};
+
+}  // namespace hf
