@@ -1,8 +1,21 @@
 #include "app/engine_setup.h"
 
 #include "app/demo/demo_components.h"
+#include "backends/headless/null_audio.h"
+#include "backends/headless/recording_device.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_device.h"
+#include "platform/anim/anim_types.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/core_types.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_types.h"
+#include "platform/input/script_player.h"
+#include "platform/input/standard_input.h"
+#include "platform/ui/tween_system.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_types.h"
 
 namespace hf {
 
@@ -11,12 +24,45 @@ void registerAllTypes() {
   if (done) return;
   done = true;
   registerCoreTypes();
+  registerUiTypes();
+  registerInputTypes();
+  registerAudioTypes();
+  registerAnimTypes();
   registerDemoTypes();
 }
 
+namespace {
+Platform platformNamed(const std::string& name) {
+  if (name == "macos") return Platform::MacOS;
+  if (name == "android") return Platform::Android;
+  if (name == "ios") return Platform::IOS;
+  return Platform::Desktop;
+}
+}  // namespace
+
 SetupResult addSystems(Engine& engine, const CommandLine& options) {
-  (void)engine;
-  (void)options;
+  // Order matters: systems' hooks run in the order they were added. Scripted actions go in before
+  // input reads its queue, so they count in the same frame.
+  auto input = std::make_unique<StandardInput>(engine);
+  input->setPlatform(platformNamed(options.platform));
+  if (!options.script.empty()) {
+    std::string error;
+    auto script = loadScript(options.script, error);
+    if (!script) return {false, "usage:" + error};
+    engine.addSystem(std::make_unique<ScriptPlayer>(engine, *input, std::move(*script),
+                                                    [&engine](const std::string& name) { return clickByName(engine, name); }));
+  }
+  engine.addSystem(std::move(input));
+  engine.addSystem(std::make_unique<UiSystem>(engine));
+  engine.addSystem(std::make_unique<TweenSystem>(engine));
+
+  std::unique_ptr<AudioOutput> out;
+  if (options.headless) out = std::make_unique<NullAudioOutput>();
+  else out = std::make_unique<SdlAudioOutput>();
+  engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(out)));
+
+  if (options.headless) engine.addSystem(std::make_unique<RecordingDevice>(engine));
+  else engine.addSystem(std::make_unique<SdlDevice>(engine));
   return {};
 }
 
