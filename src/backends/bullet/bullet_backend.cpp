@@ -1,0 +1,342 @@
+// The Bullet world's bodies: creation from descriptions, removal queued to the next flush, poses,
+// velocities, forces and the step. Contacts and queries are in bullet_queries.cpp.
+#include "backends/bullet/bullet_backend.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+
+#include "backends/bullet/bullet_convert.h"
+
+namespace hf {
+
+namespace {
+
+// Which pairs of objects are worth a narrow-phase test, as level editors' engines decide it: solid
+// pairs need a moving (dynamic) body; trigger pairs need either side to be a body or a controller.
+// A body never meets its own triggers.
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
+    if (!(g0 & p1->m_collisionFilterMask) || !(g1 & p0->m_collisionFilterMask)) return false;  // queries' own masks
+    if ((g0 | g1) & BulletBackend::kInert) return false;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (o0->getUserIndex2() >= 0 && o0->getUserIndex2() == o1->getUserIndex2()) return false;
+    const int both = g0 | g1;
+    if (both & BulletBackend::kTrigger) return (both & (BulletBackend::kDynamic | BulletBackend::kKinematic)) != 0;
+    return (both & BulletBackend::kDynamic) != 0;
+  }
+};
+
+// Contact materials combine as the level editors' engines do by default: the smaller friction, the
+// average bounciness.
+btScalar combinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::min(a->getFriction(), b->getFriction());
+}
+btScalar combinedBounce(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
+constexpr float kSleepLinear = 0.1f;   // units per second
+constexpr float kSleepAngular = 0.1f;  // radians per second
+
+}  // namespace
+
+BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
+  gCalculateCombinedFrictionCallback = &combinedFriction;  // the same function for every world
+  gCalculateCombinedRestitutionCallback = &combinedBounce;
+  world_.getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  world_.setGravity(gravity_);
+}
+
+BulletBackend::~BulletBackend() {
+  // The world touches its objects when it goes: take them out while they still exist.
+  for (Slot& s : slots_)
+    if (s.inWorld) world_.removeRigidBody(s.body.get());
+}
+
+void BulletBackend::setGravity(const Vec3& g) {
+  gravity_ = bt::v(g);
+  world_.setGravity(gravity_);
+}
+
+// ---- handles -------------------------------------------------------------------------------
+
+BulletBackend::Slot* BulletBackend::find(BodyHandle h) {
+  const auto index = static_cast<std::uint32_t>(h & 0xffffffffu);
+  if (index == 0 || index > slots_.size()) return nullptr;
+  Slot& s = slots_[index - 1];
+  return s.live && s.generation == static_cast<std::uint32_t>(h >> 32) ? &s : nullptr;
+}
+
+const BulletBackend::Slot* BulletBackend::find(BodyHandle h) const {
+  return const_cast<BulletBackend*>(this)->find(h);
+}
+
+btRigidBody* BulletBackend::body(BodyHandle h) {
+  Slot* s = find(h);
+  return s ? s->body.get() : nullptr;
+}
+
+const btRigidBody* BulletBackend::body(BodyHandle h) const {
+  const Slot* s = find(h);
+  return s ? s->body.get() : nullptr;
+}
+
+int BulletBackend::childOf(const btCollisionObject* o, int index) const {
+  const int slot = o->getUserIndex();
+  if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return 0;
+  return slots_[static_cast<std::size_t>(slot)].shapes.compound ? std::max(0, index) : 0;
+}
+
+// ---- bodies --------------------------------------------------------------------------------
+
+BodyHandle BulletBackend::createBody(const BodyDesc& d) {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s.live = true;
+  s.type = d.type;
+  s.shapes = ShapeSet{};
+  buildShapes(d.shapes, s.shapes);
+
+  const bool dynamic = d.type == BodyType::Dynamic;
+  btVector3 inertia(0, 0, 0);
+  const float mass = dynamic ? d.mass : 0.f;
+  if (dynamic) s.shapes.root->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s.shapes.root, inertia);
+  info.m_startWorldTransform = bt::t(d.position, d.rotation) * s.shapes.offset;
+  info.m_linearDamping = d.linearDamping;
+  info.m_angularDamping = d.angularDamping;
+  info.m_linearSleepingThreshold = kSleepLinear;
+  info.m_angularSleepingThreshold = kSleepAngular;
+  if (!d.shapes.empty()) {
+    info.m_friction = d.shapes[0].friction;
+    info.m_restitution = d.shapes[0].bounciness;
+  }
+  s.body = std::make_unique<btRigidBody>(info);
+  btRigidBody& b = *s.body;
+  b.setUserPointer(d.owner);
+  b.setUserIndex(static_cast<int>(index));
+  b.setUserIndex2(d.group);
+
+  int flags = b.getCollisionFlags();
+  int category = 0;
+  switch (d.type) {
+    case BodyType::Static: category = kStatic; break;
+    case BodyType::Dynamic: category = kDynamic; break;
+    case BodyType::Kinematic:
+      category = kKinematic;
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      break;
+  }
+  if (d.trigger) {
+    category |= kTrigger;
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  }
+  if (d.shapes.empty()) category = kInert;
+  if (!d.gravity) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.setCollisionFlags(flags);
+  if (d.type == BodyType::Kinematic) b.setActivationState(DISABLE_DEACTIVATION);
+  b.setLinearFactor(bt::v(d.linearFactor));
+  b.setAngularFactor(bt::v(d.angularFactor));
+  world_.addRigidBody(&b, category, btBroadphaseProxy::AllFilter);
+  s.inWorld = true;
+  if (!d.gravity) b.setGravity(btVector3(0, 0, 0));
+  if (dynamic) {
+    b.setLinearVelocity(bt::v(d.linearVelocity) * b.getLinearFactor());
+    b.setAngularVelocity(bt::v(d.angularVelocity) * b.getAngularFactor());
+  }
+  ++live_;
+  return (static_cast<BodyHandle>(s.generation) << 32) | (index + 1);
+}
+
+void BulletBackend::destroyBody(BodyHandle h) {
+  Slot* s = find(h);
+  if (!s) return;
+  // Forgotten at once by contacts and queries; out of the world at the next flush.
+  s->body->setUserPointer(nullptr);
+  s->live = false;
+  doomed_.push_back(static_cast<std::uint32_t>(h & 0xffffffffu) - 1);
+  --live_;
+}
+
+void BulletBackend::release(std::uint32_t index) {
+  Slot& s = slots_[index];
+  if (s.inWorld) world_.removeRigidBody(s.body.get());
+  s.inWorld = false;
+  s.body.reset();
+  s.shapes = ShapeSet{};
+  ++s.generation;
+  free_.push_back(index);
+}
+
+void BulletBackend::flush() {
+  for (std::uint32_t i : doomed_) release(i);
+  doomed_.clear();
+}
+
+void BulletBackend::step(float dt) {
+  flush();
+  world_.stepSimulation(dt, 0, dt);  // exactly one step of dt: the engine keeps the fixed-step clock
+}
+
+// ---- state ---------------------------------------------------------------------------------
+
+void BulletBackend::setPose(BodyHandle h, const Vec3& position, const Quat& rotation, bool teleport) {
+  Slot* s = find(h);
+  if (!s) return;
+  btRigidBody& b = *s->body;
+  const btTransform t = bt::t(position, rotation) * s->shapes.offset;
+  b.setWorldTransform(t);
+  if (teleport || s->type != BodyType::Kinematic) b.setInterpolationWorldTransform(t);
+  if (s->type != BodyType::Static) b.activate(true);
+  world_.updateSingleAabb(&b);
+}
+
+void BulletBackend::pose(BodyHandle h, Vec3& position, Quat& rotation) const {
+  const Slot* s = find(h);
+  if (!s) return;
+  const btTransform t = s->body->getWorldTransform() * s->shapes.offset.inverse();
+  position = bt::v(t.getOrigin());
+  rotation = glm::normalize(bt::q(t.getRotation()));
+}
+
+Vec3 BulletBackend::linearVelocity(BodyHandle h) const {
+  const btRigidBody* b = body(h);
+  return b ? bt::v(b->getLinearVelocity()) : Vec3(0.f);
+}
+
+Vec3 BulletBackend::angularVelocity(BodyHandle h) const {
+  const btRigidBody* b = body(h);
+  return b ? bt::v(b->getAngularVelocity()) : Vec3(0.f);
+}
+
+void BulletBackend::setLinearVelocity(BodyHandle h, const Vec3& v) {
+  if (btRigidBody* b = body(h)) {
+    b->setLinearVelocity(bt::v(v));
+    if (v != Vec3(0.f)) b->activate(true);
+  }
+}
+
+void BulletBackend::setAngularVelocity(BodyHandle h, const Vec3& w) {
+  if (btRigidBody* b = body(h)) {
+    b->setAngularVelocity(bt::v(w));
+    if (w != Vec3(0.f)) b->activate(true);
+  }
+}
+
+void BulletBackend::addForce(BodyHandle h, const Vec3& force) {
+  if (btRigidBody* b = body(h)) {
+    b->activate(true);
+    b->applyCentralForce(bt::v(force));
+  }
+}
+
+void BulletBackend::addForceAtPoint(BodyHandle h, const Vec3& force, const Vec3& point) {
+  if (btRigidBody* b = body(h)) {
+    b->activate(true);
+    b->applyForce(bt::v(force), bt::v(point) - b->getCenterOfMassPosition());
+  }
+}
+
+void BulletBackend::addImpulse(BodyHandle h, const Vec3& impulse) {
+  if (btRigidBody* b = body(h)) {
+    b->activate(true);
+    b->applyCentralImpulse(bt::v(impulse));
+  }
+}
+
+void BulletBackend::addImpulseAtPoint(BodyHandle h, const Vec3& impulse, const Vec3& point) {
+  if (btRigidBody* b = body(h)) {
+    b->activate(true);
+    b->applyImpulse(bt::v(impulse), bt::v(point) - b->getCenterOfMassPosition());
+  }
+}
+
+void BulletBackend::addTorque(BodyHandle h, const Vec3& torque) {
+  if (btRigidBody* b = body(h)) {
+    b->activate(true);
+    b->applyTorque(bt::v(torque));
+  }
+}
+
+void BulletBackend::addTorqueImpulse(BodyHandle h, const Vec3& impulse) {
+  if (btRigidBody* b = body(h)) {
+    b->activate(true);
+    b->applyTorqueImpulse(bt::v(impulse));
+  }
+}
+
+void BulletBackend::setMass(BodyHandle h, float mass) {
+  Slot* s = find(h);
+  if (!s || s->type != BodyType::Dynamic) return;
+  btVector3 inertia(0, 0, 0);
+  s->shapes.root->calculateLocalInertia(mass, inertia);
+  const btVector3 g = s->body->getGravity();
+  s->body->setMassProps(mass, inertia);
+  s->body->setGravity(g);
+  s->body->updateInertiaTensor();
+}
+
+void BulletBackend::setDamping(BodyHandle h, float linear, float angular) {
+  if (btRigidBody* b = body(h)) b->setDamping(linear, angular);
+}
+
+void BulletBackend::setGravityEnabled(BodyHandle h, bool on) {
+  btRigidBody* b = body(h);
+  if (!b) return;
+  if (on) {
+    b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(gravity_);
+  } else {
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(btVector3(0, 0, 0));
+  }
+  b->activate(true);
+}
+
+void BulletBackend::setFactors(BodyHandle h, const Vec3& linear, const Vec3& angular) {
+  btRigidBody* b = body(h);
+  if (!b) return;
+  b->setLinearFactor(bt::v(linear));
+  b->setAngularFactor(bt::v(angular));
+  b->setLinearVelocity(b->getLinearVelocity() * bt::v(linear));
+  b->setAngularVelocity(b->getAngularVelocity() * bt::v(angular));
+}
+
+bool BulletBackend::sleeping(BodyHandle h) const {
+  const btRigidBody* b = body(h);
+  return b && b->getActivationState() == ISLAND_SLEEPING;
+}
+
+void BulletBackend::setSleeping(BodyHandle h, bool asleep) {
+  Slot* s = find(h);
+  if (!s || s->type != BodyType::Dynamic) return;
+  if (asleep) {
+    s->body->setLinearVelocity(btVector3(0, 0, 0));
+    s->body->setAngularVelocity(btVector3(0, 0, 0));
+    s->body->setActivationState(ISLAND_SLEEPING);
+  } else {
+    s->body->activate(true);
+  }
+}
+
+void BulletBackend::worldBounds(BodyHandle h, Vec3& min, Vec3& max) const {
+  const btRigidBody* b = body(h);
+  if (!b) return;
+  btVector3 lo, hi;
+  b->getCollisionShape()->getAabb(b->getWorldTransform(), lo, hi);
+  min = bt::v(lo);
+  max = bt::v(hi);
+}
+
+}  // namespace hf

@@ -1,0 +1,100 @@
+// Internal to the Bullet backend: the world, its bodies (one btRigidBody per backend object, static ones
+// too) and the shapes they own. Only the .cpp files of this folder include it.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/physics_backend.h"
+
+namespace hf {
+
+class BulletBackend final : public PhysicsBackend {
+ public:
+  BulletBackend();
+  ~BulletBackend() override;
+
+  void setGravity(const Vec3& g) override;
+  BodyHandle createBody(const BodyDesc& desc) override;
+  void destroyBody(BodyHandle h) override;
+  void flush() override;
+  std::size_t bodyCount() const override { return live_; }
+
+  void setPose(BodyHandle h, const Vec3& position, const Quat& rotation, bool teleport) override;
+  void pose(BodyHandle h, Vec3& position, Quat& rotation) const override;
+  Vec3 linearVelocity(BodyHandle h) const override;
+  Vec3 angularVelocity(BodyHandle h) const override;
+  void setLinearVelocity(BodyHandle h, const Vec3& v) override;
+  void setAngularVelocity(BodyHandle h, const Vec3& w) override;
+  void addForce(BodyHandle h, const Vec3& force) override;
+  void addForceAtPoint(BodyHandle h, const Vec3& force, const Vec3& point) override;
+  void addImpulse(BodyHandle h, const Vec3& impulse) override;
+  void addImpulseAtPoint(BodyHandle h, const Vec3& impulse, const Vec3& point) override;
+  void addTorque(BodyHandle h, const Vec3& torque) override;
+  void addTorqueImpulse(BodyHandle h, const Vec3& impulse) override;
+  void setMass(BodyHandle h, float mass) override;
+  void setDamping(BodyHandle h, float linear, float angular) override;
+  void setGravityEnabled(BodyHandle h, bool on) override;
+  void setFactors(BodyHandle h, const Vec3& linear, const Vec3& angular) override;
+  bool sleeping(BodyHandle h) const override;
+  void setSleeping(BodyHandle h, bool asleep) override;
+  void worldBounds(BodyHandle h, Vec3& min, Vec3& max) const override;
+
+  void step(float dt) override;
+  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override;
+
+  bool raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter, RawHit& hit) override;
+  void raycastAll(const Vec3& from, const Vec3& to, const QueryFilter& filter, std::vector<RawHit>& hits) override;
+  bool sweep(const ShapeDesc& shape, const Quat& rotation, const Vec3& from, const Vec3& to, const QueryFilter& filter,
+             RawHit& hit) override;
+  void overlap(const ShapeDesc& shape, const Vec3& position, const Quat& rotation, const QueryFilter& filter,
+               std::vector<RawHit>& hits) override;
+
+  // Broad-phase categories, kept in each proxy's filter group (see the pair filter).
+  enum Category : int { kStatic = 1, kDynamic = 2, kKinematic = 4, kTrigger = 8, kInert = 16 };
+
+  // What every object's shapes need to live as long as it.
+  struct ShapeSet {
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
+    std::vector<std::shared_ptr<const void>> data;
+    btCollisionShape* root = nullptr;
+    bool compound = false;
+    btTransform offset = btTransform::getIdentity();  // the single shape's place in its owner
+  };
+  // Builds one shape; `local` is where its own origin sits in its description's frame (height fields).
+  static btCollisionShape* makeShape(const ShapeDesc& desc, ShapeSet& set, btTransform& local);
+  static void buildShapes(const std::vector<ShapeDesc>& descs, ShapeSet& set);
+  // The child shape of a hit or contact: the compound index, 0 for single-shape objects.
+  int childOf(const btCollisionObject* o, int index) const;
+
+ private:
+  struct Slot {
+    ShapeSet shapes;  // declared first: destroyed after the body that uses them
+    std::unique_ptr<btRigidBody> body;
+    std::uint32_t generation = 0;
+    bool live = false;
+    bool inWorld = false;
+    BodyType type = BodyType::Static;
+  };
+  Slot* find(BodyHandle h);
+  const Slot* find(BodyHandle h) const;
+  btRigidBody* body(BodyHandle h);
+  const btRigidBody* body(BodyHandle h) const;
+  void release(std::uint32_t index);
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+  btVector3 gravity_{0, -9.81f, 0};
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> doomed_;  // destroyed, leave the world at the next flush
+  std::size_t live_ = 0;
+};
+
+}  // namespace hf

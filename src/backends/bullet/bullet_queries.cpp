@@ -1,0 +1,154 @@
+// The Bullet world's reports: touching pairs after a step, ray casts, sweeps and overlaps, each hit
+// handed back as the owner stored on the object and the child shape it belongs to.
+#include "backends/bullet/bullet_backend.h"
+
+#include "backends/bullet/bullet_convert.h"
+
+namespace hf {
+
+namespace {
+
+BodyOwner* ownerOf(const btCollisionObject* o) { return static_cast<BodyOwner*>(o->getUserPointer()); }
+
+bool queryable(const btBroadphaseProxy* proxy) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return o && o->getUserPointer() && !(proxy->m_collisionFilterGroup & BulletBackend::kInert);
+}
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+  RayCallback(const BulletBackend& backend, const QueryFilter& filter, const btVector3& from, const btVector3& to,
+              std::vector<RawHit>* all)
+      : backend(backend), filter(filter), from(from), to(to), all(all) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_collisionObject;
+    const int child = backend.childOf(o, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+    BodyOwner* owner = ownerOf(o);
+    if (!filter.accept(owner, child)) return m_closestHitFraction;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    RawHit h{owner, child, bt::v(from.lerp(to, r.m_hitFraction)), glm::normalize(bt::v(n)), r.m_hitFraction};
+    if (all) {
+      all->push_back(h);
+      return m_closestHitFraction;  // keep looking along the whole ray
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = o;
+    best = h;
+    return r.m_hitFraction;
+  }
+  const BulletBackend& backend;
+  const QueryFilter& filter;
+  btVector3 from, to;
+  std::vector<RawHit>* all;
+  RawHit best;
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+  SweepCallback(const BulletBackend& backend, const QueryFilter& filter) : backend(backend), filter(filter) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_hitCollisionObject;
+    const int child = backend.childOf(o, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+    BodyOwner* owner = ownerOf(o);
+    if (!filter.accept(owner, child)) return m_closestHitFraction;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    m_closestHitFraction = r.m_hitFraction;
+    best = RawHit{owner, child, bt::v(r.m_hitPointLocal), glm::normalize(bt::v(n)), r.m_hitFraction};
+    hit = true;
+    return r.m_hitFraction;
+  }
+  const BulletBackend& backend;
+  const QueryFilter& filter;
+  RawHit best;
+  bool hit = false;
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const BulletBackend& backend, const QueryFilter& filter, const btCollisionObject& probe,
+                  std::vector<RawHit>& out)
+      : backend(backend), filter(filter), probe(probe), out(out) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    const bool probeIsA = w0->getCollisionObject() == &probe;
+    const btCollisionObject* other = probeIsA ? w1->getCollisionObject() : w0->getCollisionObject();
+    const int child = backend.childOf(other, probeIsA ? index1 : index0);
+    BodyOwner* owner = ownerOf(other);
+    if (!filter.accept(owner, child)) return 0;
+    // The normal on B points from B toward A: out of the other shape when the probe is A.
+    const btVector3 n = probeIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    out.push_back({owner, child, bt::v(cp.getPositionWorldOnB()), bt::v(n), -cp.getDistance()});
+    return 0;
+  }
+  const BulletBackend& backend;
+  const QueryFilter& filter;
+  const btCollisionObject& probe;
+  std::vector<RawHit>& out;
+};
+
+}  // namespace
+
+void BulletBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) {
+  const int manifolds = dispatcher_.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    if (n == 0) continue;
+    BodyOwner* a = ownerOf(m->getBody0());
+    BodyOwner* b = ownerOf(m->getBody1());
+    if (!a || !b) continue;
+    RawContactPair* open = nullptr;
+    for (int k = 0; k < n; ++k) {
+      const btManifoldPoint& p = m->getContactPoint(k);
+      const int ca = childOf(m->getBody0(), p.m_index0), cb = childOf(m->getBody1(), p.m_index1);
+      if (!open || open->childA != ca || open->childB != cb) {
+        pairs.push_back({a, ca, b, cb, static_cast<int>(points.size()), 0});
+        open = &pairs.back();
+      }
+      points.push_back({bt::v(p.getPositionWorldOnA()), bt::v(p.getPositionWorldOnB()), bt::v(p.m_normalWorldOnB),
+                        p.getDistance()});
+      ++open->pointCount;
+    }
+  }
+}
+
+bool BulletBackend::raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter, RawHit& hit) {
+  RayCallback cb(*this, filter, bt::v(from), bt::v(to), nullptr);
+  world_.rayTest(cb.from, cb.to, cb);
+  if (!cb.hasHit()) return false;
+  hit = cb.best;
+  return true;
+}
+
+void BulletBackend::raycastAll(const Vec3& from, const Vec3& to, const QueryFilter& filter, std::vector<RawHit>& hits) {
+  RayCallback cb(*this, filter, bt::v(from), bt::v(to), &hits);
+  world_.rayTest(cb.from, cb.to, cb);
+}
+
+bool BulletBackend::sweep(const ShapeDesc& shape, const Quat& rotation, const Vec3& from, const Vec3& to,
+                          const QueryFilter& filter, RawHit& hit) {
+  if (shape.kind != ShapeKind::Sphere && shape.kind != ShapeKind::Capsule && shape.kind != ShapeKind::Box) return false;
+  ShapeSet set;
+  btTransform local;
+  auto* convex = static_cast<btConvexShape*>(makeShape(shape, set, local));
+  SweepCallback cb(*this, filter);
+  world_.convexSweepTest(convex, bt::t(from, rotation), bt::t(to, rotation), cb);
+  if (!cb.hit) return false;
+  hit = cb.best;
+  return true;
+}
+
+void BulletBackend::overlap(const ShapeDesc& shape, const Vec3& position, const Quat& rotation,
+                            const QueryFilter& filter, std::vector<RawHit>& hits) {
+  ShapeSet set;
+  btTransform local;
+  btCollisionShape* s = makeShape(shape, set, local);
+  if (!s) return;
+  btCollisionObject probe;
+  probe.setCollisionShape(s);
+  probe.setWorldTransform(bt::t(position, rotation) * local);
+  OverlapCallback cb(*this, filter, probe, hits);
+  world_.contactTest(&probe, cb);
+}
+
+}  // namespace hf

@@ -1,0 +1,62 @@
+// Turns the touching pairs of each physics step into enter, stay and exit calls on the components of
+// both colliders' objects (and of their bodies' objects). Each pair is kept once per step, calls are
+// made after the step, and a collider that leaves the world takes its pairs with it: no exit is sent
+// for a disabled or destroyed collider.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/physics/physics_backend.h"
+#include "platform/physics/physics_types.h"
+
+namespace hf {
+
+class Collider;
+class Component;
+class SceneObject;
+
+class ContactTracker {
+ public:
+  // Builds this step's list from the backend's raw pairs.
+  void collect(const std::vector<RawContactPair>& pairs, const std::vector<RawContactPoint>& points);
+  // Sends enter/stay for this step's pairs and exit for last step's pairs that are gone.
+  void dispatch();
+  // The collider left the world: its pairs end without an exit.
+  void forget(const Collider& c);
+  void clear();
+  std::size_t pairCount() const { return current_.size(); }
+  // Whether these two colliders touched at the last step (or touch in the step being sent).
+  bool touching(const Collider& a, const Collider& b) const;
+
+ private:
+  struct Pair {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    std::uint64_t key = 0;
+    bool trigger = false;
+    bool dead = false;
+    // This step's points: a run of the backend's list, and any more from other manifolds (copied).
+    const RawContactPoint* first = nullptr;
+    int count = 0;
+    bool swapped = false;                // the run is seen from b
+    std::vector<RawContactPoint> extra;  // relative to a (normal from b toward a)
+  };
+  static std::uint64_t keyOf(const Collider& a, const Collider& b);
+  void addPoints(Pair& p, bool swapped, const RawContactPoint* pts, int n);
+  // Whether any component of the object may hear contacts (the engine's own physics parts never do).
+  static bool hasListeners(const SceneObject& o);
+  enum class Phase { Enter, Stay, Exit };
+  void send(Pair& p, Phase phase);
+  void sendSide(Pair& p, Collider& self, Collider& other, bool selfIsA, Phase phase);
+
+  std::vector<Pair> current_, previous_;
+  std::unordered_map<std::uint64_t, int> currentIndex_, previousIndex_;
+  std::vector<Pair> spare_;  // recycled pairs keep their point storage
+  std::vector<Ref<Component>> listeners_;  // scratch of one call: dispatch never runs inside itself
+  Collision collision_;
+  bool dispatching_ = false;
+};
+
+}  // namespace hf

@@ -1,0 +1,107 @@
+// The physics world of an engine: keeps colliders and bodies in a PhysicsBackend, moves them with their
+// transforms, steps the world on the engine's fixed steps, sends contact and trigger events after each
+// step, shows interpolated poses between steps, and answers ray casts and overlap queries.
+// Components find it with engine().system<PhysicsSystem>(); without one they do nothing.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/physics_backend.h"
+#include "platform/physics/physics_types.h"
+
+namespace hf {
+
+class Engine;
+class Collider;
+class Rigidbody;
+class Transform;
+
+class PhysicsSystem : public EngineSystem {
+ public:
+  PhysicsSystem(Engine& engine, std::unique_ptr<PhysicsBackend> backend);
+  ~PhysicsSystem() override;
+
+  Engine& engine() const { return engine_; }
+  PhysicsBackend& backend() { return *backend_; }
+  const Vec3& gravity() const { return gravity_; }
+  void setGravity(const Vec3& g);
+  std::uint64_t stepCount() const { return steps_; }
+  std::size_t contactPairCount() const { return contacts_.pairCount(); }
+
+  // Queries. `direction` need not be unit length; hits are nearest first.
+  bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+               std::uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+  std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     std::uint32_t layerMask = kDefaultRaycastLayers,
+                                     QueryTriggers triggers = QueryTriggers::Collide);
+  bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                  std::uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+  std::vector<Collider*> overlapSphere(const Vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+  bool checkSphere(const Vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
+                   QueryTriggers triggers = QueryTriggers::Collide);
+
+  // Engine hooks.
+  void beginFrame() override;
+  void physicsStep(float dt) override;
+
+  // Component side.
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void colliderChanged(Collider& c);
+  void addBody(Rigidbody& b);
+  void removeBody(Rigidbody& b);
+  void bodyChanged(Rigidbody& b);  // rebuilt at the next flush
+  void applyDamping(Rigidbody& b);
+  // Builds what was enabled or changed since the last step, so queries and moves see it.
+  void flushPending();
+  // A sweep of a sphere or capsule that skips `ignore` (a controller's own shape); the hit's collider
+  // and the rest of `out` are filled as for ray casts, with the distance along the way.
+  bool sweepShape(const ShapeDesc& shape, const Quat& rotation, const Vec3& from, const Vec3& to,
+                  const BodyOwner* ignore, std::uint32_t layerMask, QueryTriggers triggers, RaycastHit& out);
+  // Shapes overlapping `shape` at a pose, skipping `ignore`; hit normals push the shape out, fraction is depth.
+  void overlapShape(const ShapeDesc& shape, const Vec3& position, const Quat& rotation, const BodyOwner* ignore,
+                    std::uint32_t layerMask, QueryTriggers triggers, std::vector<RawHit>& out);
+  // Moves a stand-alone collider's world object to its transform now (character controllers).
+  void syncCollider(Collider& c);
+  RaycastHit hitFrom(const RawHit& raw, float distance) const;
+
+ private:
+  void resolve(Collider& c);
+  void buildBody(Rigidbody& b);
+  void buildStandalone(Collider& c);
+  void dropStandalone(Collider& c);
+  void detach(Collider& c);
+  void pushTransforms();
+  void pullTransforms();
+  void showPoses(float alpha);
+  void restorePoses();
+  bool colliderPoseInBody(const Collider& c, const Rigidbody& b, Vec3& pos, Quat& rot) const;
+  bool shapeFor(Collider& c, const Vec3& scale, ShapeDesc& out);
+  BodyDesc descFor(Rigidbody& b);
+
+  Engine& engine_;
+  std::unique_ptr<PhysicsBackend> backend_;
+  Vec3 gravity_{0.f, -9.81f, 0.f};
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> standalone_;   // own world objects: static, trigger, controller
+  std::vector<Collider*> pendingColliders_;
+  std::vector<Rigidbody*> pendingBodies_;
+  ContactTracker contacts_;
+  std::vector<RawContactPair> rawPairs_;
+  std::vector<RawContactPoint> rawPoints_;
+  std::uint64_t steps_ = 0;
+  std::uint32_t nextId_ = 1;
+  int nextGroup_ = 0;
+  // The engine's step accumulator, mirrored to know which step is a frame's last (see beginFrame).
+  double accumulator_ = 0;
+  int stepsExpected_ = 0;
+  int stepsTaken_ = 0;
+  bool stepping_ = false;
+};
+
+}  // namespace hf

@@ -1,0 +1,39 @@
+// Internal to physics: reads and writes an object's world pose cheaply (through the local values for
+// objects at the top of the tree), so the physics world and transforms can follow each other each step.
+#pragma once
+#include <cmath>
+
+#include "platform/core/transform.h"
+
+namespace hf::pose {
+
+inline void read(const Transform& t, Vec3& position, Quat& rotation) {
+  if (!t.parent()) {
+    position = t.localPosition();
+    rotation = t.localRotation();
+  } else {
+    position = t.position();
+    rotation = t.rotation();
+  }
+}
+
+inline Vec3 scale(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
+
+// Writes, then reads back what the transform holds (it normalises rotations), for the next comparison.
+inline void write(Transform& t, Vec3& position, Quat& rotation) {
+  if (!t.parent()) {
+    t.setLocalPosition(position);
+    t.setLocalRotation(rotation);
+  } else {
+    t.setPosition(position);
+    t.setRotation(rotation);
+  }
+  read(t, position, rotation);
+}
+
+inline bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+}  // namespace hf::pose
