@@ -6,7 +6,10 @@
 namespace hf {
 
 void Event::invoke(const Value& arg, Log* log) const {
-  const auto bindings = bindings_;  // a handler may rebind the event
+  // Copies first: a handler may rebind the event, or free it with its object (a scene change
+  // applied at once when a button is clicked outside a frame).
+  const auto bindings = bindings_;
+  const auto listeners = listeners_;
   for (const auto& b : bindings) {
     SceneObject* target = b.target.get();
     if (!target) {
@@ -26,7 +29,6 @@ void Event::invoke(const Value& arg, Log* log) const {
     if (!called && log)
       log->warning("no component of \"" + target->name() + "\" has the method \"" + b.method + "\"");
   }
-  const auto listeners = listeners_;
   for (const auto& fn : listeners) fn(arg);
 }
 

@@ -1,0 +1,92 @@
+// A frame of the level "BuildLevel1" without drawing: its HUD, the game controller, the countdown,
+// the creature's drain and 1,000 more damageable objects with Health, with and without hits.
+// Goal: at most 1 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game_types.h"
+#include "backends/headless/null_audio.h"
+#include "backends/headless/recording_ads.h"
+#include "combat/health.h"
+#include "gameflow/game_manager.h"
+#include "platform/anim/anim_types.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/core_types.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_types.h"
+#include "platform/physics/physics_module.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/tween_system.h"
+#include "platform/ui/ui_types.h"
+
+namespace hf {
+namespace {
+
+constexpr const char* kCrate = R"({"name": "BenchCrate", "components": [
+  {"type": "MeshRenderer", "mesh": "box"},
+  {"type": "AudioSource", "playOnAwake": false},
+  {"type": "Health", "takeImpactDmg": true, "impactSound": "Impact", "spawnOnHit": ["HitSpark"],
+   "spawnOnDeath": ["BoxBurst"], "model": ".", "currentHealth": 1000000, "startHealth": 1000000}]})";
+
+struct Level {
+  Engine engine;
+  std::vector<Health*> crates;
+
+  explicit Level(int n) {
+    registerCoreTypes();
+    registerUiTypes();
+    registerRenderTypes();
+    registerInputTypes();
+    registerAnimTypes();
+    registerAudioTypes();
+    registerPhysicsTypes();
+    registerGameTypes();
+    engine.log().setKeepLines(false);
+    engine.addSystem(std::make_unique<RecordingAds>());
+    engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
+    engine.addSystem(std::make_unique<TweenSystem>(engine));
+    std::string error;
+    if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) ||
+        !engine.scenes().loadNow("BuildLevel1", &error))
+      throw std::runtime_error(error);
+    const Template* crate = engine.scenes().addTemplateText("BenchCrate", kCrate, error);
+    if (!crate) throw std::runtime_error(error);
+    for (int i = 0; i < n; ++i) {
+      SceneObject* o = engine.instantiate(*crate, Vec3(static_cast<float>(i % 40) * 2.f, 0.5f,
+                                                       10.f + static_cast<float>(i / 40) * 2.f));
+      crates.push_back(o->getComponent<Health>());
+    }
+    engine.step(1.0 / 30);
+    GameManager::unlimitedTime = true;
+    GameManager::Instance->StartGame();
+    engine.find("Player")->getComponent<Health>()->currentHealth = 1e6f;  // lives through the run
+    for (int i = 0; i < 40; ++i) engine.step(1.0 / 30);  // started, boxes settled, panels faded
+  }
+};
+
+void BM_LevelFrame(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  for (auto _ : state) level.engine.step(1.0 / 30);
+}
+BENCHMARK(BM_LevelFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same frame while the poison spit hits ten of the objects every frame (sounds, scores) and one
+// hit effect a frame comes from the pool (about a hundred on screen at once).
+void BM_LevelFrameWithHits(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) level.crates[next++ % level.crates.size()]->TakeHitFromFlame(1.f);
+    level.crates[next % level.crates.size()]->spawnHit();
+    level.engine.step(1.0 / 30);
+  }
+}
+BENCHMARK(BM_LevelFrameWithHits)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hf
+
+BENCHMARK_MAIN();

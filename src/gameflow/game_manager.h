@@ -1,0 +1,76 @@
+// The spine of a level: holds the level still behind the start panel, starts, pauses, resumes, ends
+// and continues a game, keeps the best score under "score", and leaves the level through the loader.
+// ScoreMaf holds the score of the game in progress; both sit on the object named "GameManager".
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace hf {
+
+class SceneObject;
+class SnakeStats;
+class SmackObject;
+class Health;
+
+class ScoreMaf : public Component {
+  HF_COMPONENT(ScoreMaf, Component)
+ public:
+  static void reflect(Reflector& r);
+  int score = 0;  // points of the game in progress, without the multiplier
+  void PlusScore(int i);
+};
+
+class GameManager : public Component {
+  HF_COMPONENT(GameManager, Component)
+ public:
+  static void reflect(Reflector& r);
+
+  static inline Ref<GameManager> Instance;
+  static inline std::string prefHighScoreName = "score";
+  static inline bool hasGameStarted = false;  // a game is being played: everything that moves reads this
+  static inline bool unlimitedTime = false;   // the player chose a game without the countdown
+  static inline int scoreMultiplier = 1;      // 2 after a continue
+  static inline bool isPaused = false;
+  static inline int maxNumberOfExplosionsOnScreenAtOnce = 10;
+
+  Ref<SceneObject> Player;
+  Ref<ScoreMaf> score;
+  bool quickStart = false;
+  bool mobile = true;
+  Ref<SnakeStats> snakeStats;
+  Ref<SmackObject> smackObject;
+  Ref<Health> playerHealth;
+  // The Android store's address; the host is a deployment setting, the page is always the app's own.
+  std::string storeHost = "https://play.google.com";
+
+  void StartGame();
+  void PauseGame();
+  void UnPauseGame();
+  void GameOver();
+  void ContinueGame();
+  void ReloadGame();
+  void LoadMenu();
+  void LoadStore();
+  void HideBanner();
+  void TootHorn();
+  void QuitMac();
+  void AddPlayerHealth(float h);
+  int GetBestScore();
+  int CheckBestScore();
+
+  static void resetStatics();
+  void awake() override;
+  void start() override;
+
+ private:
+  Routine iStartGame();
+  Routine gameOver();
+  void loadThroughLoader(const std::string& wanted);
+  bool starting_ = false;
+  RoutineId ending_;
+};
+
+}  // namespace hf

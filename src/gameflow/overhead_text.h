@@ -1,0 +1,50 @@
+// Health bars that float over damageable objects and show only while the creature is near (within
+// about 7.07 units). XPOverheadText makes the bar under the level's floating-text root; EnemyHealthBar
+// on the bar shows the health it is given.
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace hf {
+
+struct Template;
+class SceneObject;
+class Health;
+class Slider;
+class Label;
+class EnemyHealthBar;
+
+class XPOverheadText : public Component {
+  HF_COMPONENT(XPOverheadText, Component)
+ public:
+  static void reflect(Reflector& r);
+
+  const Template* healthBarTemplate = nullptr;  // the floating bar to create
+  Ref<SceneObject> lookAt;                       // the point the bar floats over
+  Ref<SceneObject> thisTrans;
+  Ref<SceneObject> player;
+  Ref<EnemyHealthBar> healthBar;
+
+  Label* overheadText() const { return overheadText_.get(); }
+  // The bar object this made, or null.
+  SceneObject* bar() const { return bar_.get(); }
+
+  void start() override;
+  void update() override;
+
+ private:
+  Ref<Label> overheadText_;
+  Ref<SceneObject> bar_;
+};
+
+class EnemyHealthBar : public Component {
+  HF_COMPONENT(EnemyHealthBar, Component)
+ public:
+  static void reflect(Reflector& r);
+  Ref<Health> health;
+  Ref<Slider> slider;
+  bool isVisible = false;
+  void update() override;
+};
+
+}  // namespace hf

@@ -1,0 +1,66 @@
+// The screens of a level: the HUD with score and best score, the pause, start and information panels,
+// the level-up banner and the game-over screen, which counts up the score, stores a new best, credits
+// score x multiplier to the wallet and then offers a video, shows an interstitial or shows the buttons.
+// Panels fade by their CanvasGroup's alpha over 0.3 s of real time, so they fade while paused too.
+#pragma once
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace hf {
+
+class SceneObject;
+class Label;
+class TextEffect;
+
+class UIManager : public Component {
+  HF_COMPONENT(UIManager, Component)
+ public:
+  static void reflect(Reflector& r);
+
+  static inline Ref<UIManager> Instance;
+
+  Ref<SceneObject> hudPanel;
+  Ref<SceneObject> pausePanel;
+  Ref<SceneObject> gameOverPanel;
+  Ref<SceneObject> gameStartPanel;
+  Ref<SceneObject> gameOverButtons;
+  Ref<SceneObject> butsVid;
+  Ref<SceneObject> levelUpPanel;
+  Ref<SceneObject> rewardButton;
+  Ref<SceneObject> infoPanel;
+  Ref<Label> infoTextLabel;
+  Ref<Label> scoreLabel;
+  Ref<Label> scoreBestLabel;
+  Ref<SceneObject> ugiPanelGO;
+  Ref<SceneObject> ugiPanelVideoButtons;
+  Ref<SceneObject> controls;
+  Ref<TextEffect> scoreLabelTxtfx;
+  Ref<TextEffect> scoreBestLabelTxtfx;
+  Ref<TextEffect> coinsLabelTxtfx;
+
+  void ResetScore();
+  void UpdateScore(int score);
+  void SetHighScore();
+  void ShowHud();
+  void ShowPause();
+  void ShowGameOver();
+  void ShowInfo(std::string t);
+  void HideInfo();
+  void ShowLevelUp();
+
+  // How many game-over screens this scene has run (each credits the wallet once).
+  int gameOverScreensShown() const { return gameOverScreens_; }
+
+  static void resetStatics();
+  void awake() override;
+
+ private:
+  Routine ShowGameOverButtons();
+  Routine iShowLevelUp();
+  void fade(SceneObject* panel, float to);
+  int gameOverScreens_ = 0;
+};
+
+}  // namespace hf

@@ -1,0 +1,244 @@
+// Draws a scene of each kind of thing through the real GL renderer in a hidden window and checks the
+// picture: the sky, lit objects where they stand, their shadows, particles, 3D text and the UI.
+// Needs a display (the suite runs under xvfb-run); without one the tests are skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "backends/gl/gl_display.h"
+#include "platform/render/camera_math.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_system.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_types.h"
+#include "platform/ui/widgets.h"
+#include "support/engine_fixture.h"
+
+namespace hf {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+// The demo look: ground, one primitive of each kind, a sun and a lamp, a camera, sparks, a sign and a
+// canvas with a title and a bar.
+constexpr const char* kScene = R"({
+  "render": {"sky": "SkyDay", "fog": false, "fogColor": [0.6, 0.65, 0.7], "fogStart": 5, "fogEnd": 40,
+             "ambient": [0.3, 0.3, 0.34]},
+  "objects": [
+    {"name": "Main Camera", "position": [0, 2, -6], "rotation": [8, 0, 0],
+     "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Sun", "rotation": [60, 30, 0], "components": [{"type": "Light", "intensity": 0.9}]},
+    {"name": "Lamp", "position": [6, 1, 8],
+     "components": [{"type": "Light", "lightType": "Point", "range": 3, "color": [1, 0.8, 0.5]}]},
+    {"name": "Ground", "scale": [4, 1, 4],
+     "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.4, 0.6, 0.3], "castShadows": false}]},
+    {"name": "Crate", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.8, 0.25, 0.2]}]},
+    {"name": "Ball", "position": [-2.2, 1, 1], "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [0.25, 0.7, 0.3]}]},
+    {"name": "Pill", "position": [3.2, 1, 1], "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.3, 0.4, 0.85]}]},
+    {"name": "Drum", "position": [-4, 1, 3], "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.8, 0.5, 0.15]}]},
+    {"name": "Hat", "position": [1.2, 1.8, 2], "components": [{"type": "MeshRenderer", "mesh": "cone", "color": [0.85, 0.3, 0.5]}]},
+    {"name": "Hidden", "position": [0, 1, -3], "components": [{"type": "MeshRenderer", "mesh": "box", "enabled": false}]},
+    {"name": "Sparks", "position": [-1.2, 3.2, 1],
+     "components": [{"type": "ParticleSystem", "burst": 20, "emissionRate": 0, "startSpeed": 0, "spread": 0,
+                     "lifetime": 5, "startSize": 0.9, "startColor": [0, 1, 1, 1], "endColor": [0, 1, 1, 1]}]},
+    {"name": "Sign", "position": [3.4, 3.3, 3], "rotation": [0, 180, 0],
+     "components": [{"type": "TextMesh", "text": "HI", "characterSize": 0.35, "color": [1, 0, 1, 1]}]},
+    {"name": "HUD", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],
+     "children": [
+       {"name": "Title", "components": [{"type": "Label", "text": "HORNFIELD", "fontSize": 64,
+          "anchor": [0, 1], "pivot": [0, 1], "offset": [20, -20], "size": [600, 80], "alignment": 0,
+          "color": [1, 0.95, 0]}]},
+       {"name": "Bar", "components": [{"type": "ProgressBar", "anchor": [0, 0], "pivot": [0, 0], "offset": [20, 20],
+          "size": [400, 30], "fillColor": [0.9, 0.1, 0.6, 1]}]}
+     ]}
+  ]
+})";
+
+bool haveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+class PictureTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set); run the suite under xvfb-run";
+    registerRenderTypes();
+    registerUiTypes();
+    WindowSettings window;
+    window.width = kWidth;
+    window.height = kHeight;
+    DisplayResult d = openDisplay(engine, window, true);
+    ASSERT_TRUE(d.renderer) << d.error;
+    render = &engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(d.renderer)));
+    engine.addSystem(std::make_unique<UiSystem>(engine));
+    engine.scenes().addSceneText("Picture", kScene);
+    std::string error;
+    ASSERT_TRUE(engine.scenes().loadNow("Picture", &error)) << error;
+    draw();
+  }
+
+  void draw() {
+    engine.step(1.0 / 30.0);
+    ASSERT_TRUE(render->renderer().readPixels(pixels, width, height));
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+  }
+  // The pixel at (x, y) counted from the lower left, as GL and the frame count them.
+  Vec3 at(float x, float y) const {
+    const int px = std::clamp(static_cast<int>(x), 0, width - 1), py = std::clamp(static_cast<int>(y), 0, height - 1);
+    const std::size_t i = (static_cast<std::size_t>(height - 1 - py) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(px)) * 4;
+    return Vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.f;
+  }
+  Vec2 onScreen(const Vec3& world) const {
+    const auto p = worldToScreen(render->frame().camera.viewProjection(), world, render->frame().screen);
+    EXPECT_TRUE(p.has_value());
+    return p ? Vec2(*p) : Vec2(-1.f);
+  }
+  const FrameLight& sun() const { return render->frame().lights.at(0); }
+  // Albedo lit by the ambient and the sun, as the mesh shader lights a surface of normal `n`.
+  Vec3 lit(const Vec3& albedo, const Vec3& n) const {
+    const FrameDesc& f = render->frame();
+    return albedo * (Vec3(f.ambient) + Vec3(sun().color) * std::max(glm::dot(n, -glm::normalize(sun().direction)), 0.f));
+  }
+  int countNear(const Vec4& box, const Vec3& color, float tolerance) const {
+    int n = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.w); ++y)
+      for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.z); ++x)
+        if (glm::length(at(static_cast<float>(x), static_cast<float>(y)) - color) < tolerance) ++n;
+    return n;
+  }
+
+  RenderSystem* render = nullptr;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+void expectColor(const Vec3& got, const Vec3& want, float tolerance, const char* what) {
+  EXPECT_NEAR(got.x, want.x, tolerance) << what;
+  EXPECT_NEAR(got.y, want.y, tolerance) << what;
+  EXPECT_NEAR(got.z, want.z, tolerance) << what;
+}
+
+TEST_F(PictureTest, TheTopRowIsTheSkyOfEitherMaterial) {
+  for (const char* material : {"SkyDay", "SkyDusk"}) {
+    engine.scenes().renderSettings().skyMaterial = material;
+    draw();
+    SkyLook look;
+    ASSERT_TRUE(skyLookFor(material, look));
+    const FrameDesc& f = render->frame();
+    for (float x : {5.f, 320.f, 630.f}) {
+      const Vec2 pixel{x + 0.5f, kHeight - 0.5f};
+      const Vec3 dir = screenRayDirection(f.camera.viewProjection(), pixel, f.screen);
+      const Color want = skyColor(look, dir, -glm::normalize(sun().direction), false, f.fog.color);
+      expectColor(at(x, kHeight - 1), Vec3(want), 3.f / 255.f, material);
+    }
+  }
+}
+
+TEST_F(PictureTest, ObjectsShowTheirLitColourWhereTheyStand) {
+  // The crate's face toward the camera, straight on.
+  expectColor(at(onScreen({0, 1, 0}).x, onScreen({0, 1, 0}).y), lit({0.8f, 0.25f, 0.2f}, {0, 0, -1}), 3.f / 255.f, "crate");
+  // The ball where the ray through its projected centre meets it.
+  const Vec3 centre{-2.2f, 1, 1}, eye = render->frame().camera.position;
+  const Vec3 ray = glm::normalize(centre - eye);
+  const float b = glm::dot(eye - centre, ray), c = glm::dot(eye - centre, eye - centre) - 0.25f;
+  const Vec3 hit = eye + ray * (-b - std::sqrt(b * b - c));
+  const Vec2 p = onScreen(centre);
+  expectColor(at(p.x, p.y), lit({0.25f, 0.7f, 0.3f}, glm::normalize(hit - centre)), 0.04f, "ball");
+  // The others are at least their own hue, not the sky.
+  struct Hue {
+    const char* name;
+    Vec3 position;
+    int channel;  // the strongest one
+  };
+  for (const Hue& h : {Hue{"pill", {3.2f, 1, 1}, 2}, Hue{"drum", {-4, 1, 3}, 0}, Hue{"hat", {1.2f, 1.8f, 2}, 0}}) {
+    const Vec2 q = onScreen(h.position);
+    const Vec3 got = at(q.x, q.y);
+    for (int k = 0; k < 3; ++k)
+      if (k != h.channel) {
+        EXPECT_GT(got[h.channel], got[k] + 0.05f) << h.name << " channel " << k;
+      }
+  }
+}
+
+TEST_F(PictureTest, ADisabledRendererIsNotDrawn) {
+  // "Hidden" would stand between the camera and the crate.
+  const Vec2 p = onScreen({0, 1, 0});
+  expectColor(at(p.x, p.y), lit({0.8f, 0.25f, 0.2f}, {0, 0, -1}), 3.f / 255.f, "crate, not the hidden box");
+  engine.find("Hidden")->getComponent<MeshRenderer>()->setEnabled(true);
+  draw();
+  EXPECT_GT(glm::length(at(p.x, p.y) - lit({0.8f, 0.25f, 0.2f}, {0, 0, -1})), 0.1f);
+}
+
+TEST_F(PictureTest, AFloatingConeCastsABlobShadowOnTheGround) {
+  const FrameDesc& f = render->frame();
+  const FrameShadow* hat = nullptr;
+  for (const FrameShadow& s : f.shadows)
+    if (s.center.x > 1.5f && s.center.z > 2.5f) hat = &s;  // the cone's falls behind and right of it
+  ASSERT_NE(hat, nullptr);
+  const Vec2 shade = onScreen(hat->center);
+  const Vec2 open = onScreen(hat->center + Vec3(0, 0, -2.5f));  // bare ground nearer the camera
+  const Vec3 ground = lit({0.4f, 0.6f, 0.3f}, {0, 1, 0});
+  expectColor(at(open.x, open.y), ground, 3.f / 255.f, "open ground");
+  EXPECT_LT(glm::length(at(shade.x, shade.y)), 0.75f * glm::length(ground));
+}
+
+TEST_F(PictureTest, ParticlesAndWorldTextAreDrawn) {
+  const Vec2 sparks = onScreen({-1.2f, 3.2f, 1});
+  expectColor(at(sparks.x, sparks.y), {0, 1, 1}, 0.05f, "sparks");
+  const Vec2 sign = onScreen({3.4f, 3.3f, 3});
+  EXPECT_GT(countNear({sign.x - 40, sign.y - 30, 80, 60}, {1, 0, 1}, 0.15f), 40);
+}
+
+TEST_F(PictureTest, TheUiIsDrawnOverTheScene) {
+  // Canvas units are half pixels here (640 x 360 on a 1280 x 720 canvas).
+  EXPECT_GT(countNear({10, kHeight - 50.f, 300, 40}, {1, 0.95f, 0}, 0.1f), 300) << "the title's letters";
+  const Vec3 fill{0.9f, 0.1f, 0.6f};
+  EXPECT_EQ(countNear({10, 10, 200, 15}, fill, 0.05f), 0) << "an empty bar has no fill";
+  engine.find("Bar")->getComponent<ProgressBar>()->setValue(0.5f);
+  draw();
+  expectColor(at(40, 17), fill, 2.f / 255.f, "the filled half");
+  EXPECT_GT(glm::length(at(150, 17) - fill), 0.3f) << "the empty half";
+}
+
+TEST_F(PictureTest, FogFadesTheDistanceAndTheHorizon) {
+  RenderSettings& rs = engine.scenes().renderSettings();
+  rs.fog = true;
+  engine.find("Drum")->transform().setPosition({0, 1, 60});  // beyond the fog's end
+  engine.find("Ground")->transform().setLocalScale({20, 1, 20});
+  draw();
+  const Vec2 far = onScreen({0, 1, 60});
+  expectColor(at(far.x, far.y), Vec3(rs.fogColor), 3.f / 255.f, "far drum");
+}
+
+TEST_F(PictureTest, AScreenshotIsAPngOfTheLastFrame) {
+  const std::string path = testing::TempDir() + "hornfield_picture.png";
+  std::remove(path.c_str());
+  ASSERT_TRUE(render->screenshot(path));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> head(24);
+  ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), 24));
+  EXPECT_EQ(std::string(head.begin() + 1, head.begin() + 4), "PNG");
+  auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  EXPECT_EQ(be32(16), kWidth);
+  EXPECT_EQ(be32(20), kHeight);
+  std::remove(path.c_str());
+}
+
+TEST(PictureWithoutDisplay, AScreenshotFailsWithOneClearMessage) {
+  if (haveDisplay()) GTEST_SKIP() << "a display is available";
+  Engine engine;
+  DisplayResult d = openDisplay(engine, {}, true);
+  EXPECT_FALSE(d.renderer);
+  EXPECT_NE(d.error.find("no display"), std::string::npos) << d.error;
+}
+
+}  // namespace
+}  // namespace hf

@@ -1,0 +1,155 @@
+// Floating info texts, the health bars over damageable objects, the screenshot pause key and signs.
+#include <gtest/gtest.h>
+
+#include "gameflow/level_fixture.h"
+#include "gameflow/overhead_text.h"
+#include "gameflow/pause_key.h"
+#include "gameflow/show_info.h"
+#include "gameflow/sign_text.h"
+#include "platform/input/standard_input.h"
+#include "platform/physics/colliders.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/floating_text.h"
+
+namespace hf::test {
+namespace {
+
+class InfoTextTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    loadLevel();
+    gm().UnPauseGame();
+  }
+  ShowInfo& info() { return *engine.find("LabelInfo")->getComponent<ShowInfo>(); }
+  Label& infoLabel() { return *engine.find("LabelInfo")->getComponent<Label>(); }
+};
+
+TEST_F(InfoTextTest, AMessageRisesStaysTwoSecondsAndSinksBack) {
+  const Vec3 rest = info().transform().localPosition();
+  info().ShowInfoText("Crate - 25 points");
+  EXPECT_FALSE(info().canShow());
+  EXPECT_EQ(infoLabel().text, "Crate - 25 points");
+  EXPECT_FLOAT_EQ(infoLabel().color.a, 1.f);
+  EXPECT_EQ(info().transform().localPosition(), rest + Vec3(0, 5, 0));
+  run(1.9);
+  EXPECT_FLOAT_EQ(infoLabel().color.a, 1.f);
+  run(0.2);
+  EXPECT_FLOAT_EQ(infoLabel().color.a, 0.f);
+  EXPECT_EQ(info().transform().localPosition(), rest);
+  EXPECT_FALSE(info().canShow());
+  run(0.3);
+  EXPECT_TRUE(info().canShow());
+}
+
+TEST_F(InfoTextTest, ASecondMessageWhileOneShowsIsDroppedNotQueued) {
+  info().ShowInfoText("first");
+  run(1);
+  info().ShowInfoText("second");
+  EXPECT_EQ(infoLabel().text, "first");
+  run(1.5);
+  EXPECT_TRUE(info().canShow());
+  EXPECT_EQ(infoLabel().text, "first");  // nothing was waiting
+  info().ShowInfoText("third");
+  EXPECT_EQ(infoLabel().text, "third");
+}
+
+TEST_F(InfoTextTest, BarsShowOnlyNearTheCreatureAndNeverOverTheDead) {
+  // The first box of the level carries a floating bar.
+  XPOverheadText* overhead = nullptr;
+  for (XPOverheadText* o : engine.findObjectsOfType<XPOverheadText>())
+    if (!overhead) overhead = o;
+  ASSERT_NE(overhead, nullptr);
+  ASSERT_NE(overhead->bar(), nullptr);
+  EXPECT_TRUE(overhead->bar()->transform().isChildOf(FloatingTextRoot::find(engine)->transform()));
+  ASSERT_NE(overhead->bar()->getComponent<FollowTarget>(), nullptr);
+  EnemyHealthBar& bar = *overhead->healthBar;
+  Slider& slider = *bar.slider;
+  SceneObject& player = object("Player");
+  const Vec3 at = overhead->transform().position();
+  struct Case {
+    float distance;
+    bool shown;
+  } cases[] = {{3.f, true}, {7.f, true}, {7.1f, false}, {20.f, false}};
+  for (const Case& c : cases) {
+    player.transform().setPosition(at + Vec3(c.distance, 0, 0));
+    frames(1);
+    EXPECT_EQ(bar.isVisible, c.shown) << c.distance;
+    EXPECT_FLOAT_EQ(slider.color.a, c.shown ? 1.f : 0.f) << c.distance;
+  }
+  player.transform().setPosition(at);
+  overhead->getComponent<Health>()->currentHealth = 0.f;
+  frames(1);
+  EXPECT_TRUE(bar.isVisible);
+  EXPECT_FLOAT_EQ(slider.color.a, 0.f);
+  EXPECT_FLOAT_EQ(slider.value(), 0.f);
+}
+
+TEST_F(InfoTextTest, WithoutAFloatingRootObjectsGetNoBars) {
+  engine.destroyImmediate(*engine.find("Canvas/FloatingBars"));  // the level's bars go with it
+  SceneObject& box = engine.createObject("Lonely Box");
+  box.addComponent<Health>();
+  box.addComponent<XPOverheadText>()->healthBarTemplate = engine.scenes().findTemplate("HealthBar");
+  frames(2);
+  EXPECT_EQ(box.getComponent<XPOverheadText>(), nullptr);
+  EXPECT_TRUE(engine.findObjectsOfType<EnemyHealthBar>(true).empty());
+  EXPECT_NE(box.getComponent<Health>(), nullptr);
+}
+
+class PauseKeyTest : public InfoTextTest {
+ protected:
+  void SetUp() override {
+    input = &engine.addSystem(std::make_unique<StandardInput>(engine));
+    InfoTextTest::SetUp();
+  }
+  void pressSpace() {
+    InputEvent e;
+    e.key = Key::Space;
+    e.type = InputEvent::Type::KeyDown;
+    input->pushEvent(e);
+    frames(1);
+    e.type = InputEvent::Type::KeyUp;
+    input->pushEvent(e);
+    frames(1);
+  }
+  StandardInput* input = nullptr;
+};
+
+TEST_F(PauseKeyTest, SpaceFreezesForAScreenshotAndSpaceAgainRuns) {
+  startGame(false);
+  pressSpace();
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), PauseGameScreenShot::kScreenshotScale);
+  EXPECT_TRUE(GameManager::isPaused);
+  EXPECT_FLOAT_EQ(alphaOf("Canvas/PausePanel"), 0.f);  // no panel for a screenshot
+  pressSpace();
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.f);
+  EXPECT_FALSE(GameManager::isPaused);
+}
+
+TEST_F(PauseKeyTest, SpaceDuringTheButtonPauseSwitchesToTheKeyPause) {
+  startGame(false);
+  gm().PauseGame();
+  pressSpace();
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), PauseGameScreenShot::kScreenshotScale);
+  EXPECT_TRUE(GameManager::isPaused);
+}
+
+TEST_F(InfoTextTest, SignTextsLightWhileTheCreatureStandsInTheTrigger) {
+  SceneObject& sign = object("Sign");
+  TextMesh& text = *sign.findChild("Text")->getComponent<TextMesh>();
+  EXPECT_FALSE(text.enabled());
+  auto* sensor = sign.getComponent<DemoTextFade>();
+  Collider& creature = *engine.find("Player")->getComponent<CapsuleCollider>();
+  Collider& box = *engine.find("Wooden Box")->getComponent<BoxCollider>();
+  sensor->onTriggerEnter(box);
+  EXPECT_FALSE(text.enabled());
+  sensor->onTriggerEnter(creature);
+  EXPECT_TRUE(text.enabled());
+  sensor->onTriggerExit(box);
+  EXPECT_TRUE(text.enabled());
+  sensor->onTriggerExit(creature);
+  EXPECT_FALSE(text.enabled());
+}
+
+}  // namespace
+}  // namespace hf::test
