@@ -1,6 +1,9 @@
 #include "app/app.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/display_setup.h"
 #include "app/engine_setup.h"
 #include "app/statics.h"
 #include "backends/sdl/sdl_paths.h"
@@ -111,11 +115,25 @@ int runApp(int argc, char** argv) {
 
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
-  const double frame = 1.0 / 30.0;
+  // Headless: fixed 1/30 s frames as fast as the CPU allows, so a run is the same every time.
+  // In a window: real elapsed time, held to the target frame rate.
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
   while (!engine.quitRequested() && !gStopSignal) {
     if (o.seconds && engine.time().unscaledTime() >= *o.seconds - 1e-9) break;
-    engine.step(frame);
+    if (o.headless) {
+      engine.step(1.0 / 30.0);
+      continue;
+    }
+    const int fps = std::max(1, engine.time().targetFrameRate());
+    const auto frameLength = std::chrono::duration<double>(1.0 / fps);
+    const auto due = last + std::chrono::duration_cast<Clock::duration>(frameLength);
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
+    const auto now = Clock::now();
+    engine.step(std::chrono::duration<double>(now - last).count());
+    last = now;
   }
+  if (!o.screenshot.empty()) writeScreenshot(engine, o.screenshot);
   engine.shutdown();
   return 0;
 }

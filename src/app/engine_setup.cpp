@@ -1,6 +1,10 @@
 #include "app/engine_setup.h"
 
 #include "app/demo/demo_components.h"
+#include "app/display_setup.h"
+#include "app/game_types.h"
+#include "backends/bullet/bullet_physics.h"
+#include "backends/headless/recording_ads.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/recording_device.h"
 #include "backends/sdl/sdl_audio.h"
@@ -13,6 +17,9 @@
 #include "platform/input/input_types.h"
 #include "platform/input/script_player.h"
 #include "platform/input/standard_input.h"
+#include "platform/physics/physics_module.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/render_types.h"
 #include "platform/ui/tween_system.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_types.h"
@@ -28,7 +35,10 @@ void registerAllTypes() {
   registerInputTypes();
   registerAudioTypes();
   registerAnimTypes();
+  registerPhysicsTypes();
+  registerRenderTypes();
   registerDemoTypes();
+  registerGameTypes();
 }
 
 namespace {
@@ -41,8 +51,12 @@ Platform platformNamed(const std::string& name) {
 }  // namespace
 
 SetupResult addSystems(Engine& engine, const CommandLine& options) {
-  // Order matters: systems' hooks run in the order they were added. Scripted actions go in before
-  // input reads its queue, so they count in the same frame.
+  bindGameServices(engine);
+
+  // Order matters: systems' hooks run in the order they were added. Window events and scripted
+  // actions go in before input reads its queue, so they count in the same frame.
+  DisplaySetup display = addDisplayEvents(engine, options);
+  if (!display.ok) return {false, display.error};
   auto input = std::make_unique<StandardInput>(engine);
   input->setPlatform(platformNamed(options.platform));
   if (!options.script.empty()) {
@@ -54,6 +68,7 @@ SetupResult addSystems(Engine& engine, const CommandLine& options) {
   }
   engine.addSystem(std::move(input));
   engine.addSystem(std::make_unique<UiSystem>(engine));
+  engine.addSystem(makeBulletPhysics(engine));
   engine.addSystem(std::make_unique<TweenSystem>(engine));
 
   std::unique_ptr<AudioOutput> out;
@@ -61,8 +76,16 @@ SetupResult addSystems(Engine& engine, const CommandLine& options) {
   else out = std::make_unique<SdlAudioOutput>();
   engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(out)));
 
+  addRenderSystem(engine, options);
+
   if (options.headless) engine.addSystem(std::make_unique<RecordingDevice>(engine));
   else engine.addSystem(std::make_unique<SdlDevice>(engine));
+
+  auto ads = std::make_unique<RecordingAds>();
+  if (options.ads == "nofill") ads->setFill(AdsFill::NoFill);
+  else if (options.ads == "fail") ads->setFill(AdsFill::Fail);
+  else if (options.ads == "skip") ads->setFill(AdsFill::Skip);
+  engine.addSystem(std::move(ads));
   return {};
 }
 

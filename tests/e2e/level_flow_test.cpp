@@ -35,13 +35,6 @@ LevelRun playOneGame(const std::string& dir) {
   return r;
 }
 
-// While the app does not yet register every component type the level names, say so and skip.
-void skipUntilTheAppKnowsTheGame(const GameRun& run) {
-  const auto at = run.err.find("unknown component \"");
-  if (at != std::string::npos)
-    GTEST_SKIP() << "the app cannot build the level yet: " << run.err.substr(at, run.err.find('\n', at) - at);
-}
-
 TEST(LevelFlowE2E, AScriptedGameReachesTheGameOverScreenAndStoresItsResults) {
   const std::string dir = makeTempDir("hf-level-");
   {
@@ -51,7 +44,6 @@ TEST(LevelFlowE2E, AScriptedGameReachesTheGameOverScreenAndStoresItsResults) {
           << R"("score":{"type":"int","value":5},"TimesPlayedGameBefore":{"type":"string","value":"1"}}})";
   }
   LevelRun r = playOneGame(dir);
-  skipUntilTheAppKnowsTheGame(r.game);
   if (IsSkipped()) return;
   ASSERT_EQ(r.game.status, 0) << r.game.err;
   const std::string& log = r.game.err;
@@ -80,7 +72,6 @@ TEST(LevelFlowE2E, AScriptedGameReachesTheGameOverScreenAndStoresItsResults) {
 TEST(LevelFlowE2E, AFreshInstallStoresTheBestScoreAndTheWalletAtTheFirstGameOver) {
   const std::string dir = makeTempDir("hf-level-");
   LevelRun r = playOneGame(dir);
-  skipUntilTheAppKnowsTheGame(r.game);
   if (IsSkipped()) return;
   ASSERT_EQ(r.game.status, 0) << r.game.err;
   const auto& v = r.prefs.contains("values") ? r.prefs["values"] : r.prefs;
