@@ -20,6 +20,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/tween_system.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_types.h"
 
 namespace hf {
@@ -48,6 +49,7 @@ struct Level {
     engine.addSystem(std::make_unique<RecordingAds>());
     engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
     engine.addSystem(std::make_unique<TweenSystem>(engine));
+    engine.addSystem(std::make_unique<UiSystem>(engine));  // as in the game: the camera is looked up once a frame
     std::string error;
     if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) ||
         !engine.scenes().loadNow("BuildLevel1", &error))

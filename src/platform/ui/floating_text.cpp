@@ -1,6 +1,8 @@
 // Placing floating widgets over world points through the active camera.
 #include "platform/ui/floating_text.h"
 
+#include "platform/ui/ui_system.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
 #include "platform/render/camera_math.h"
@@ -43,7 +45,8 @@ void FollowTarget::reflect(Reflector& r) {
 
 void FollowTarget::lateUpdate() {
   SceneObject* t = target.get();
-  Camera* camera = findActiveCamera(engine());
+  UiSystem* ui = engine().system<UiSystem>();
+  Camera* camera = ui ? ui->activeCamera() : findActiveCamera(engine());
   const Canvas* canvas = object().getComponentInParent<Canvas>();
   if (!t || !camera || !canvas) {
     setVisible(t != nullptr && canvas != nullptr);  // a bar whose target is gone shows nothing

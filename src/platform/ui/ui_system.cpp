@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/floating_text.h"
 #include "platform/ui/widgets.h"
 
 namespace hf {
@@ -227,6 +229,15 @@ bool clickByName(Engine& engine, std::string_view objectName) {
   }
   engine.log().warning("click: " + quoted + " has neither a button nor a toggle");
   return false;
+}
+
+Camera* UiSystem::activeCamera() {
+  const std::uint64_t frame = engine_.time().frameCount();
+  if (frame != cameraFrame_) {
+    camera_ = findActiveCamera(engine_);
+    cameraFrame_ = frame;
+  }
+  return camera_.get();
 }
 
 }  // namespace hf

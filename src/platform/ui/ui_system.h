@@ -2,6 +2,7 @@
 // Pointer positions are screen pixels from the top-left corner, y down, as InputEvent gives them.
 // Does not draw anything; the renderer reads the widgets' state.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Component;
 class UiElement;
 class Slider;
 class TextField;
+class Camera;
 
 class UiSystem : public EngineSystem {
  public:
@@ -55,10 +57,15 @@ class UiSystem : public EngineSystem {
   // Off: the app calls the functions above itself.
   void setReadInput(bool on) { readInput_ = on; }
 
+  // The camera that draws (see findActiveCamera), looked up once a frame: many floating bars ask.
+  Camera* activeCamera();
+
   void afterRoutines() override;
   void sceneUnloading() override;
 
  private:
+  Ref<Camera> camera_;
+  std::uint64_t cameraFrame_ = ~0ull;
   struct Press {
     int pointer = 0;
     Ref<Component> control;  // what the press began on (null: nothing that takes presses)
