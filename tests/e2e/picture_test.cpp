@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "backends/gl/gl_display.h"
+#include "platform/core/log.h"
 #include "platform/render/camera_math.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_system.h"
@@ -64,22 +65,61 @@ bool haveDisplay() {
   return d && *d;
 }
 
+// Lends a renderer that outlives the engine: the tests of a suite share one window and GL context.
+class BorrowedRenderer : public Renderer {
+ public:
+  explicit BorrowedRenderer(Renderer& r) : r_(r) {}
+  std::string_view name() const override { return r_.name(); }
+  Vec2 drawableSize() const override { return r_.drawableSize(); }
+  void render(const FrameDesc& f) override { r_.render(f); }
+  bool readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override { return r_.readPixels(rgba, w, h); }
+  bool screenshot(const std::string& path) override { return r_.screenshot(path); }
+
+ private:
+  Renderer& r_;
+};
+
+// The scene drawn with `renderer`; the frame's pixels (RGBA, rows from the top) in `pixels`.
+void drawScene(Engine& engine, std::unique_ptr<Renderer> renderer, RenderSystem*& render) {
+  registerRenderTypes();
+  registerUiTypes();
+  render = &engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
+  engine.addSystem(std::make_unique<UiSystem>(engine));
+  engine.scenes().addSceneText("Picture", kScene);
+  std::string error;
+  ASSERT_TRUE(engine.scenes().loadNow("Picture", &error)) << error;
+}
+
+WindowSettings pictureWindow(bool hidden) {
+  WindowSettings window;
+  window.width = kWidth;
+  window.height = kHeight;
+  window.hidden = hidden;
+  return window;
+}
+
 class PictureTest : public test::EngineTest {
  protected:
+  static void SetUpTestSuite() {
+    if (!haveDisplay()) return;
+    log_ = new Log();
+    std::string error;
+    shared_ = openRenderer(*log_, pictureWindow(true), error).release();
+    if (!shared_) openError_ = new std::string(error);
+  }
+  static void TearDownTestSuite() {
+    delete shared_;
+    delete log_;
+    delete openError_;
+    shared_ = nullptr;
+    log_ = nullptr;
+    openError_ = nullptr;
+  }
+
   void SetUp() override {
     if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set); run the suite under xvfb-run";
-    registerRenderTypes();
-    registerUiTypes();
-    WindowSettings window;
-    window.width = kWidth;
-    window.height = kHeight;
-    DisplayResult d = openDisplay(engine, window, true);
-    ASSERT_TRUE(d.renderer) << d.error;
-    render = &engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(d.renderer)));
-    engine.addSystem(std::make_unique<UiSystem>(engine));
-    engine.scenes().addSceneText("Picture", kScene);
-    std::string error;
-    ASSERT_TRUE(engine.scenes().loadNow("Picture", &error)) << error;
+    ASSERT_TRUE(shared_) << *openError_;
+    drawScene(engine, std::make_unique<BorrowedRenderer>(*shared_), render);
     draw();
   }
 
@@ -118,6 +158,9 @@ class PictureTest : public test::EngineTest {
   RenderSystem* render = nullptr;
   std::vector<std::uint8_t> pixels;
   int width = 0, height = 0;
+  static inline Log* log_ = nullptr;
+  static inline Renderer* shared_ = nullptr;
+  static inline std::string* openError_ = nullptr;
 };
 
 void expectColor(const Vec3& got, const Vec3& want, float tolerance, const char* what) {
@@ -230,6 +273,27 @@ TEST_F(PictureTest, AScreenshotIsAPngOfTheLastFrame) {
   EXPECT_EQ(be32(16), kWidth);
   EXPECT_EQ(be32(20), kHeight);
   std::remove(path.c_str());
+}
+
+TEST(PictureWindow, AVisibleWindowsLastFrameReadsTheSameAsAnOffScreenOne) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY is not set); run the suite under xvfb-run";
+  std::vector<std::uint8_t> picture[2];
+  for (int visible = 0; visible < 2; ++visible) {
+    Engine engine;
+    std::string error;
+    std::unique_ptr<Renderer> r = openRenderer(engine.log(), pictureWindow(!visible), error);
+    ASSERT_TRUE(r) << error;
+    RenderSystem* render = nullptr;
+    drawScene(engine, std::move(r), render);
+    engine.step(1.0 / 30.0);
+    int w = 0, h = 0;
+    ASSERT_TRUE(render->renderer().readPixels(picture[visible], w, h));
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+  }
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < picture[0].size(); ++i) differ += picture[0][i] != picture[1][i];
+  EXPECT_EQ(differ, 0u);
 }
 
 TEST(PictureWithoutDisplay, AScreenshotFailsWithOneClearMessage) {

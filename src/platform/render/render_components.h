@@ -49,7 +49,9 @@ class MeshRenderer : public Component {
   std::shared_ptr<const MeshData> customMesh;  // set from code; wins over `mesh`
 };
 
-// Text drawn in the world, facing its object's forward.
+// Text drawn in the world, centred on its object and facing its object's forward: it reads left to right
+// for a viewer in front of it (looking back along the object's -Z).
+// A line is 4 x characterSize world units tall (the default 0.25 gives lines 1 unit tall).
 class TextMesh : public Component {
   HF_COMPONENT(TextMesh, Component)
  public:
@@ -59,6 +61,8 @@ class TextMesh : public Component {
   Color color{1, 1, 1, 1};
 };
 
+// Particles emitted from the object's position into a cone around its up axis, simulated in world
+// space on scaled time with the engine's random draws; drawn as camera-facing quads.
 class ParticleSystem : public Component {
   HF_COMPONENT(ParticleSystem, Component)
  public:
@@ -93,8 +97,14 @@ class ParticleSystem : public Component {
  private:
   std::vector<Particle> particles_;
   bool playing_ = false;
-  float emitDebt_ = 0.f;
-  float playedFor_ = 0.f;
+  int emittedThisCycle_ = 0;  // by rate, since the cycle began
+  float playedFor_ = 0.f;     // seconds into the current cycle
+  void emit(int count);
+  void emitByRate(float cycleSeconds);
 };
+
+// Registers every type above with the type registry, so scene files can name them (also declared in
+// render_types.h).
+void registerRenderTypes();
 
 }  // namespace hf

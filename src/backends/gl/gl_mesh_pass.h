@@ -1,0 +1,45 @@
+// The GL renderer's mesh pass: every mesh comes from the mesh cache and is drawn instanced (a model
+// matrix and a colour per instance), one draw per mesh for solid meshes, near to far; see-through
+// meshes are drawn one by one, far to near.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "backends/gl/gl_mesh_cache.h"
+#include "platform/render/frame.h"
+
+namespace hf {
+
+class Log;
+
+class GlMeshPass {
+ public:
+  explicit GlMeshPass(Log& log) : log_(log) {}
+  ~GlMeshPass();
+  GlMeshPass(const GlMeshPass&) = delete;
+  GlMeshPass& operator=(const GlMeshPass&) = delete;
+
+  bool init(bool gles, std::string& error);
+  // Returns the number of draw calls made.
+  std::size_t draw(const FrameDesc& f, bool seeThrough);
+  const GlMeshCache& cache() const { return meshes_; }
+  void sweep() { meshes_.sweep(); }
+
+ private:
+  void setUniforms(GLuint program, const FrameDesc& f);
+  void drawInstanced(const FrameDesc& f, const std::uint32_t* items, std::size_t count);
+  bool usable(const FrameDesc& f, std::uint32_t mesh);
+
+  Log& log_;
+  GlMeshCache meshes_;
+  GLuint program_ = 0, instances_ = 0;
+  std::size_t drawCalls_ = 0;
+  std::vector<float> instanceData_;
+  std::vector<signed char> meshValid_;  // per frame mesh: -1 not checked, 0 broken, 1 fine
+  std::unordered_set<const MeshData*> reportedBroken_;
+};
+
+}  // namespace hf

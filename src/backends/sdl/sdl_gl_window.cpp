@@ -1,0 +1,125 @@
+// Window and GL context creation with SDL, with a GLES 3.0 fallback.
+#include "backends/sdl/sdl_gl_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace hf {
+
+namespace {
+
+bool initVideo(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  error = std::string("cannot start SDL video: ") + SDL_GetError();
+  return false;
+}
+
+// The window and context of one kind of GL; false (everything released) when that kind fails.
+bool tryCreate(const WindowSettings& s, bool gles, SDL_Window*& window, SDL_GLContext& context, std::string& error) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (s.fullscreen && !s.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int w = s.width > 0 ? s.width : 1280, h = s.height > 0 ? s.height : 720;
+  window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context = SDL_GL_CreateContext(window);
+  if (!context) {
+    error = std::string("cannot create an OpenGL ") + (gles ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool sdlDisplayAvailable(std::string* why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without an X11 or Wayland display there is nothing to open; asking SDL would only probe (noisily).
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    if (why) *why = "DISPLAY is not set";
+    return false;
+  }
+#endif
+  std::string error;
+  if (!initVideo(error)) {
+    if (why) *why = error;
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool real = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+  if (!real && why) *why = std::string("SDL has only the \"") + (driver ? driver : "?") + "\" video driver";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
+std::shared_ptr<SdlGlWindow> SdlGlWindow::open(const WindowSettings& settings, std::string& error) {
+  if (!initVideo(error)) return nullptr;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::string desktopError;
+  bool gles = false;
+  if (!tryCreate(settings, false, window, context, desktopError)) {
+    gles = true;
+    if (!tryCreate(settings, true, window, context, error)) {
+      error = desktopError + "; " + error;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return nullptr;
+    }
+  }
+  std::shared_ptr<SdlGlWindow> w(new SdlGlWindow());
+  w->window_ = window;
+  w->context_ = context;
+  w->gles_ = gles;
+  w->hidden_ = settings.hidden;
+  // A hidden window never waits for the screen's refresh.
+  SDL_GL_SetSwapInterval(settings.vsync && !settings.hidden ? 1 : 0);
+  return w;
+}
+
+SdlGlWindow::~SdlGlWindow() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 SdlGlWindow::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w > 0 ? w : 1), static_cast<float>(h > 0 ? h : 1)};
+}
+
+Vec2 SdlGlWindow::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w > 0 ? w : 1), static_cast<float>(h > 0 ? h : 1)};
+}
+
+void SdlGlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlGlWindow::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+bool SdlGlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlGlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+std::uint32_t SdlGlWindow::id() const { return SDL_GetWindowID(window_); }
+
+}  // namespace hf

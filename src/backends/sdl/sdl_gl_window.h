@@ -1,0 +1,53 @@
+// The game's window and its OpenGL context (3.3 core, or GLES 3.0 when that fails), from SDL: resizable,
+// high-DPI aware, windowed or full screen, or hidden for drawing off-screen. No event handling here
+// (see SdlWindow). Shared by the window system and the renderer, so either may go first.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+struct SDL_Window;
+
+namespace hf {
+
+struct WindowSettings {
+  std::string title = "Hornfield";
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool hidden = false;  // off-screen drawing (headless screenshots, picture tests)
+  bool vsync = true;
+};
+
+// Whether SDL can open windows here (an X11 or Wayland display is reachable); if not, `why` says why.
+bool sdlDisplayAvailable(std::string* why = nullptr);
+
+class SdlGlWindow {
+ public:
+  // The window with its context made current; null with `error` when either cannot be made.
+  static std::shared_ptr<SdlGlWindow> open(const WindowSettings& settings, std::string& error);
+  ~SdlGlWindow();
+  SdlGlWindow(const SdlGlWindow&) = delete;
+  SdlGlWindow& operator=(const SdlGlWindow&) = delete;
+
+  Vec2 drawableSize() const;  // pixels of the GL surface (larger than the window on high-DPI screens)
+  Vec2 windowSize() const;    // the window in screen coordinates (what mouse events use)
+  void swap();
+  void makeCurrent();
+  bool gles() const { return gles_; }
+  bool hidden() const { return hidden_; }
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+  std::uint32_t id() const;
+  SDL_Window* handle() const { return window_; }
+
+ private:
+  SdlGlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false;
+  bool hidden_ = false;
+};
+
+}  // namespace hf

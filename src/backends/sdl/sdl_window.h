@@ -1,0 +1,60 @@
+// The window as an engine system: each frame's beginFrame pumps SDL's events and turns them into the
+// engine's input events (keys, mouse, touch, game pads), app pause and resume (focus, minimise,
+// background) and quit requests; F11 toggles full screen.
+//
+// Input events it sends (positions in drawable pixels from the top-left corner, y down):
+//   keys                  KeyDown/KeyUp with the key (repeats are dropped); typed text as Text
+//   mouse                 MouseMove (pointer 0) and MouseDelta (position = motion in window pixels);
+//                         the left button as PointerDown/PointerUp (pointer 0) and every button as
+//                         KeyDown/KeyUp of MouseLeft/MouseRight/MouseMiddle
+//   touch                 PointerDown/PointerUp/MouseMove with pointers 1..n (the lowest free number)
+//   game pad sticks       Axis "Horizontal", "Vertical" (up is +1), "CamHorizontal", "CamVertical";
+//                         the d-pad as Axis "Horizontal"/"Vertical" too
+//   game pad buttons      ButtonDown/ButtonUp "Jump" (A), "Bite" (X, right trigger), "Spit" (B),
+//                         "Invisible" (Y), "Camera" (right shoulder); Start as key P, Back as Escape
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "backends/sdl/sdl_gl_window.h"
+#include "platform/core/engine_system.h"
+#include "platform/input/input_system.h"
+
+union SDL_Event;
+
+namespace hf {
+
+class Engine;
+
+class SdlWindow : public EngineSystem {
+ public:
+  SdlWindow(Engine& engine, std::shared_ptr<SdlGlWindow> window);
+  ~SdlWindow() override;
+
+  SdlGlWindow& window() { return *window_; }
+  const std::shared_ptr<SdlGlWindow>& sharedWindow() const { return window_; }
+
+  void beginFrame() override;
+  // One SDL event, as beginFrame handles each.
+  void handle(const SDL_Event& e);
+  // Where input events go; by default to the engine's InputSystem when it has one.
+  void setEventSink(std::function<void(const InputEvent&)> sink) { sink_ = std::move(sink); }
+
+ private:
+  void send(const InputEvent& e);
+  void axis(const char* name, float value);
+  void button(const char* name, bool down);
+  Vec2 toDrawable(float windowX, float windowY) const;
+  int fingerPointer(std::int64_t finger, bool allocate);
+
+  Engine& engine_;
+  std::shared_ptr<SdlGlWindow> window_;
+  std::function<void(const InputEvent&)> sink_;
+  std::map<std::int32_t, void*> pads_;      // joystick instance id -> SDL_GameController
+  std::map<std::int64_t, int> fingers_;      // touch finger id -> pointer number
+  std::map<std::string, float> axisValues_;  // last value sent per axis name
+  bool rightTriggerDown_ = false;
+};
+
+}  // namespace hf

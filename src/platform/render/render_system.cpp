@@ -1,0 +1,254 @@
+// Builds the frame description from the scene and hands it to the renderer once the GUI pass is done.
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_access.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera_math.h"
+#include "platform/render/render_components.h"
+#include "platform/render/ui_draw_list.h"
+#include "platform/ui/ui_system.h"
+
+namespace hf {
+
+namespace {
+
+MeshBounds worldBounds(const MeshBounds& local, const Mat4& model) {
+  MeshBounds out{Vec3(1e30f), Vec3(-1e30f)};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                      (i & 4) ? local.max.z : local.min.z};
+    const Vec3 p = Vec3(model * Vec4(corner, 1.f));
+    out.min = glm::min(out.min, p);
+    out.max = glm::max(out.max, p);
+  }
+  return out;
+}
+
+// A surface that takes blob shadows: a built-in plane or the built-in terrain, however placed.
+struct Ground {
+  bool terrain = false;
+  Mat4 model{1.f}, inverse{1.f};
+  Vec3 origin{0.f}, normal{0.f, 1.f, 0.f};
+
+  // The height of the surface straight below or above (x, z), if it covers that point.
+  std::optional<float> heightAt(float x, float z) const {
+    if (terrain) {
+      const Vec3 local = Vec3(inverse * Vec4(x, origin.y, z, 1.f));
+      if (std::fabs(local.x) > 5.f || std::fabs(local.z) > 5.f) return std::nullopt;
+      return (model * Vec4(local.x, builtinTerrainHeight(local.x, local.z), local.z, 1.f)).y;
+    }
+    if (std::fabs(normal.y) < 0.3f) return std::nullopt;  // a wall, not a floor
+    const float y = origin.y - (normal.x * (x - origin.x) + normal.z * (z - origin.z)) / normal.y;
+    const Vec3 local = Vec3(inverse * Vec4(x, y, z, 1.f));
+    if (std::fabs(local.x) > 5.f || std::fabs(local.z) > 5.f) return std::nullopt;
+    return y;
+  }
+};
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer)
+    : engine_(engine), renderer_(std::move(renderer)) {
+  gui_.setLog(&engine_.log());
+  gui_.beginFrame(renderer_->drawableSize());
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::reportOnce(const std::string& what) {
+  if (reported_.insert(what).second) engine_.log().warning(what);
+}
+
+std::uint32_t RenderSystem::meshIndex(const std::shared_ptr<const MeshData>& mesh) {
+  auto [it, added] = meshSlots_.emplace(mesh.get(), static_cast<std::uint32_t>(frame_.meshes.size()));
+  if (added) frame_.meshes.push_back(mesh);
+  return it->second;
+}
+
+Camera* RenderSystem::activeCamera() const {
+  Camera* best = nullptr;
+  for (Camera* c : engine_.findObjectsOfType<Camera>())
+    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+std::optional<Vec3> RenderSystem::worldToScreenPoint(const Vec3& world) const {
+  Camera* cam = activeCamera();
+  if (!cam) return std::nullopt;
+  const Vec2 screen = renderer_->drawableSize();
+  const Mat4 vp = cameraProjectionMatrix(cam->fieldOfView, screen.x / screen.y, cam->nearClip, cam->farClip) *
+                  cameraViewMatrix(cam->transform().position(), cam->transform().rotation());
+  return worldToScreen(vp, world, screen);
+}
+
+void RenderSystem::beginFrame() {
+  if (UiSystem* ui = engine_.system<UiSystem>()) ui->setScreenSize(renderer_->drawableSize());
+}
+
+void RenderSystem::draw() {
+  frame_.clear();
+  meshSlots_.clear();
+  frame_.screen = renderer_->drawableSize();
+  collectScene();
+  buildUiCommands(engine_, frame_.screen, frame_.ui);
+  gui_.beginFrame(frame_.screen);
+}
+
+void RenderSystem::afterGui() {
+  frame_.ui.insert(frame_.ui.end(), gui_.commands().begin(), gui_.commands().end());
+  renderer_->render(frame_);
+}
+
+void RenderSystem::collectScene() {
+  const RenderSettings& settings = engine_.scenes().renderSettings();
+  frame_.ambient = settings.ambient;
+  frame_.fog = {settings.fog, settings.fogColor, settings.fogStart, settings.fogEnd};
+  if (!skyLookFor(settings.skyMaterial, frame_.sky) && !settings.skyMaterial.empty())
+    reportOnce("render: no sky material named \"" + settings.skyMaterial + "\"; using the camera's background");
+
+  const std::shared_ptr<const MeshData> plane = meshes_.get("plane"), terrain = meshes_.get("heightfield");
+  Camera* camera = nullptr;
+  std::vector<std::uint32_t> casters, receivers;
+  std::vector<const std::string*> builtin;  // per item: the primitive's name, null for custom meshes
+  engine_.forEachObject(
+      [&](SceneObject& o) {
+        for (const auto& comp : o.components()) {
+          if (!comp->enabled()) continue;
+          Component* c = comp.get();
+          if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            std::shared_ptr<const MeshData> mesh = mr->customMesh ? mr->customMesh : meshes_.get(mr->mesh);
+            if (!mesh) {
+              reportOnce("render: \"" + o.path() + "\" asks for a mesh named \"" + mr->mesh + "\", which does not exist");
+              continue;
+            }
+            const auto index = static_cast<std::uint32_t>(frame_.items.size());
+            frame_.items.push_back({meshIndex(mesh), o.transform().localToWorld(), mr->color, mr->unlit});
+            builtin.push_back(mr->customMesh ? nullptr : &mr->mesh);
+            if (mesh == plane || mesh == terrain) receivers.push_back(index);
+            else if (mr->castShadows && !mr->unlit && mr->color.w > 0.5f) casters.push_back(index);
+          } else if (auto* light = dynamic_cast<Light*>(c)) {
+            FrameLight l;
+            l.directional = light->type == LightType::Directional;
+            l.direction = o.transform().forward();
+            l.position = o.transform().position();
+            l.color = Color(Vec3(light->color) * std::max(light->intensity, 0.f), 1.f);
+            l.shadows = light->shadows;
+            l.range = std::max(light->range, 1e-3f);
+            frame_.lights.push_back(l);
+          } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
+            if (!text->text.empty())
+              frame_.texts.push_back({text->text, o.transform().localToWorld(), 4.f * text->characterSize, text->color});
+          } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            for (const ParticleSystem::Particle& p : ps->particles()) {
+              const float t = p.lifetime > 0.f ? clamp01(p.age / p.lifetime) : 1.f;
+              frame_.particles.push_back({p.position, ps->startSize, glm::mix(ps->startColor, ps->endColor, t)});
+            }
+          } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+            if (!camera || cam->depth > camera->depth) camera = cam;
+          }
+        }
+      },
+      false);
+
+  if (camera) {
+    const Transform& t = camera->transform();
+    frame_.camera.present = true;
+    frame_.camera.position = t.position();
+    frame_.camera.view = cameraViewMatrix(t.position(), t.rotation());
+    frame_.camera.projection = cameraProjectionMatrix(camera->fieldOfView, frame_.screen.x / frame_.screen.y,
+                                                      camera->nearClip, camera->farClip);
+    frame_.camera.background = camera->background;
+  }
+  placeShadows(casters, receivers);
+  if (camera) cullAndPickDetail(builtin, camera->fieldOfView);
+}
+
+void RenderSystem::cullAndPickDetail(const std::vector<const std::string*>& builtin, float fieldOfView) {
+  // The view's six planes (inward normals), from the rows of the view-projection matrix.
+  const Mat4 vp = frame_.camera.viewProjection();
+  const Vec4 row[4] = {glm::row(vp, 0), glm::row(vp, 1), glm::row(vp, 2), glm::row(vp, 3)};
+  Vec4 planes[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1], row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  auto outside = [&](const Vec3& c, float r) {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return true;
+    return false;
+  };
+  // Spheres around each mesh, and pixels per world unit at distance 1.
+  std::vector<std::pair<Vec3, float>> spheres(frame_.meshes.size());
+  for (std::size_t i = 0; i < frame_.meshes.size(); ++i) {
+    const MeshBounds b = meshBounds(*frame_.meshes[i]);
+    spheres[i] = {b.center(), 0.5f * glm::length(b.size())};
+  }
+  const float focal = frame_.screen.y / (2.f * std::tan(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)) * 0.5f));
+
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < frame_.items.size(); ++i) {
+    FrameMesh item = frame_.items[i];
+    const Mat4& m = item.model;
+    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    const Vec3 centre = Vec3(m * Vec4(spheres[item.mesh].first, 1.f));
+    const float radius = spheres[item.mesh].second * scale;
+    if (outside(centre, radius)) continue;
+    const float distance = std::max(glm::length(centre - frame_.camera.position), 1e-3f);
+    const float pixels = radius * focal / distance;
+    if (builtin[i] && pixels < kReducedDetailPixels)
+      item.mesh = meshIndex(meshes_.get(*builtin[i], pixels < kMinimalDetailPixels ? MeshDetail::Minimal : MeshDetail::Reduced));
+    frame_.items[kept++] = item;
+  }
+  frame_.culled = frame_.items.size() - kept;
+  frame_.items.resize(kept);
+  std::erase_if(frame_.shadows, [&](const FrameShadow& s) { return outside(s.center, s.radius); });
+}
+
+void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const std::vector<std::uint32_t>& receivers) {
+  if (casters.empty() || receivers.empty()) return;
+  // The shadows fall along the first shadow-casting directional light, else straight down; without a
+  // shadow-casting light there are none.
+  const FrameLight* sun = nullptr;
+  bool anyShadows = false;
+  for (const FrameLight& l : frame_.lights) {
+    if (!l.shadows) continue;
+    anyShadows = true;
+    if (l.directional && !sun) sun = &l;
+  }
+  if (!anyShadows) return;
+  Vec3 fall{0.f, -1.f, 0.f};
+  if (sun && sun->direction.y < -0.2f) fall = glm::normalize(sun->direction);
+
+  std::vector<Ground> grounds;
+  const std::shared_ptr<const MeshData> terrain = meshes_.get("heightfield");
+  for (std::uint32_t i : receivers) {
+    const FrameMesh& item = frame_.items[i];
+    Ground g;
+    g.terrain = frame_.meshes[item.mesh] == terrain;
+    g.model = item.model;
+    g.inverse = glm::inverse(item.model);
+    g.origin = Vec3(item.model[3]);
+    g.normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(item.model))) * axis::up);
+    grounds.push_back(g);
+  }
+  std::vector<MeshBounds> localBounds(frame_.meshes.size());
+  for (std::size_t i = 0; i < frame_.meshes.size(); ++i) localBounds[i] = meshBounds(*frame_.meshes[i]);
+
+  for (std::uint32_t i : casters) {
+    const FrameMesh& item = frame_.items[i];
+    const MeshBounds b = worldBounds(localBounds[item.mesh], item.model);
+    const Vec3 c = b.center();
+    std::optional<float> ground;
+    for (const Ground& g : grounds)
+      if (auto h = g.heightAt(c.x, c.z); h && *h <= b.min.y + 0.1f && (!ground || *h > *ground)) ground = h;
+    if (!ground) continue;
+    const float radius = 0.55f * std::max(b.size().x, b.size().z);
+    const float above = std::max(b.min.y - *ground, 0.f);
+    const float drop = c.y - *ground;
+    Vec3 at{c.x + fall.x * drop / -fall.y, *ground + 0.02f, c.z + fall.z * drop / -fall.y};
+    const float strength = 0.6f * std::clamp(1.f - above / (2.f + 3.f * radius), 0.2f, 1.f);
+    frame_.shadows.push_back({at, radius, strength});
+  }
+}
+
+}  // namespace hf

@@ -1,0 +1,66 @@
+// The drawing system: each frame, in draw(), it walks the scene's active components (the camera with
+// the highest depth, lights, mesh renderers, 3D texts, particles) and the canvases into a frame
+// description; the GUI pass adds its commands; after the GUI pass the renderer backend draws it all.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/engine_system.h"
+#include "platform/render/frame.h"
+#include "platform/render/gui.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+
+namespace hf {
+
+class Engine;
+class Camera;
+
+class RenderSystem : public EngineSystem {
+ public:
+  // Round primitives smaller than these on screen (radius in pixels) get fewer facets.
+  static constexpr float kReducedDetailPixels = 60.f, kMinimalDetailPixels = 20.f;
+
+  RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer);
+  ~RenderSystem() override;
+
+  Renderer& renderer() { return *renderer_; }
+  Gui& gui() { return gui_; }
+  MeshLibrary& meshes() { return meshes_; }
+  Vec2 screenSize() const { return renderer_->drawableSize(); }
+  // The frame drawn last (complete after the GUI pass).
+  const FrameDesc& frame() const { return frame_; }
+
+  // The camera that draws: enabled, on an active object, highest depth (the first of equals).
+  Camera* activeCamera() const;
+  // A world point in screen pixels (y up, origin lower left; z = distance) through the active camera.
+  std::optional<Vec3> worldToScreenPoint(const Vec3& world) const;
+  // Writes the last frame as PNG (see Renderer::screenshot).
+  bool screenshot(const std::string& path) { return renderer_->screenshot(path); }
+
+  void beginFrame() override;  // tells the UI the screen size pointers and canvases use
+  void draw() override;
+  void afterGui() override;
+
+ private:
+  void collectScene();
+  // Drops what the camera cannot see and gives small, far round things their coarser mesh.
+  void cullAndPickDetail(const std::vector<const std::string*>& builtin, float fieldOfView);
+  void placeShadows(const std::vector<std::uint32_t>& casters, const std::vector<std::uint32_t>& receivers);
+  std::uint32_t meshIndex(const std::shared_ptr<const MeshData>& mesh);
+  void reportOnce(const std::string& what);
+
+  Engine& engine_;
+  std::unique_ptr<Renderer> renderer_;
+  Gui gui_;
+  MeshLibrary meshes_;
+  FrameDesc frame_;
+  std::unordered_map<const MeshData*, std::uint32_t> meshSlots_;
+  std::unordered_set<std::string> reported_;
+};
+
+}  // namespace hf

@@ -1,0 +1,155 @@
+// How each widget looks: images, labels (with text effects), sliders and progress bars, buttons,
+// toggles and text fields, in the colours and alpha of their state.
+#include "platform/render/ui_draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/ui/text_effect.h"
+#include "platform/ui/widgets.h"
+
+namespace hf {
+
+namespace {
+
+constexpr float kVisible = 0.002f;  // commands fainter than this are left out
+
+std::size_t codePointCount(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+struct Emitter {
+  std::vector<UiCommand>& out;
+  CanvasMapping map;
+
+  void quad(const Vec4& rect, const Color& color, UiShape shape) {
+    if (color.w < kVisible || rect.z <= 0.f || rect.w <= 0.f) return;
+    UiCommand c;
+    c.kind = UiCommand::Kind::Quad;
+    c.rect = rect;
+    c.color = color;
+    c.shape = shape;
+    out.push_back(std::move(c));
+  }
+  UiCommand* text(const Vec4& rect, const std::string& s, float px, const Color& color, TextAlign align, bool bold) {
+    if (s.empty() || color.w < kVisible || px <= 0.f) return nullptr;
+    UiCommand c;
+    c.kind = UiCommand::Kind::Text;
+    c.rect = rect;
+    c.text = s;
+    c.fontPixels = px;
+    c.color = color;
+    c.align = align;
+    c.bold = bold;
+    out.push_back(std::move(c));
+    return &out.back();
+  }
+};
+
+Color withAlpha(const Color& c, float a) { return {c.x, c.y, c.z, a}; }
+Color dimmed(const Color& c) { return {c.x * 0.55f, c.y * 0.55f, c.z * 0.55f, c.w * 0.7f}; }
+
+void drawLabel(Emitter& e, const Label& l, const Vec4& rect, float alpha) {
+  const float px = l.fontSize * e.map.scale * std::fabs(l.canvasScale().y);  // scale tweens pop the text too
+  UiCommand* c = e.text(rect, l.text, px, withAlpha(l.color, alpha), l.alignment, false);
+  if (!c) return;
+  const TextEffect* fx = l.getComponent<TextEffect>();
+  if (!fx || !fx->isActiveAndEnabled()) return;
+  c->effect = fx->entry;
+  const std::size_t n = codePointCount(l.text);
+  c->letterProgress.resize(n);
+  for (std::size_t i = 0; i < n; ++i) c->letterProgress[i] = clamp01(fx->letterProgress(i));
+}
+
+void drawSlider(Emitter& e, const Slider& s, const Vec4& rect, float alpha, bool handle) {
+  e.quad(rect, withAlpha(s.backColor, s.backColor.w * alpha), UiShape::Rounded);
+  const float t = clamp01(s.normalized());
+  e.quad({rect.x, rect.y, rect.z * t, rect.w}, withAlpha(s.fillColor, s.fillColor.w * alpha), UiShape::Rounded);
+  if (!handle) return;
+  const float d = rect.w * 1.4f;
+  e.quad({rect.x + rect.z * t - d * 0.5f, rect.y + rect.w * 0.5f - d * 0.5f, d, d}, withAlpha(s.color, alpha),
+         UiShape::Circle);
+}
+
+void drawToggle(Emitter& e, const Toggle& t, const Vec4& rect, float alpha) {
+  const bool live = t.interactable && t.effectiveInteractable();
+  const float side = std::min(rect.z, rect.w);
+  const Vec4 box{rect.x, rect.y + (rect.w - side) * 0.5f, side, side};
+  Color frame = withAlpha(t.color, alpha);
+  if (!live) frame = dimmed(frame);
+  e.quad(box, frame, UiShape::Rounded);
+  if (!t.isOn()) return;
+  const float inset = side * 0.15f;
+  Color fill{0.2f, 0.65f, 0.3f, alpha};
+  if (!live) fill = dimmed(fill);
+  e.quad({box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}, fill, UiShape::Rounded);
+  e.text(box, "\xE2\x9C\x93", side * 0.8f, {1.f, 1.f, 1.f, fill.w}, TextAlign::Center, true);  // a check mark
+}
+
+void drawTextField(Emitter& e, const TextField& f, const Vec4& rect, float alpha) {
+  Color box = withAlpha(f.color, alpha);
+  if (!f.interactable || !f.effectiveInteractable()) box = dimmed(box);
+  e.quad(rect, box, UiShape::Rounded);
+  const float pad = std::min(rect.w * 0.25f, 12.f * e.map.scale);
+  const Vec4 inner{rect.x + pad, rect.y, rect.z - 2 * pad, rect.w};
+  const float px = rect.w * 0.55f;
+  if (!f.text.empty()) e.text(inner, f.text, px, {0.08f, 0.08f, 0.1f, alpha}, TextAlign::Left, false);
+  else e.text(inner, f.placeholder, px, {0.45f, 0.45f, 0.5f, alpha * 0.9f}, TextAlign::Left, false);
+}
+
+void drawElement(Emitter& e, const UiElement& el) {
+  const float alpha = clamp01(el.effectiveAlpha());
+  if (alpha < kVisible) return;
+  Vec4 rect = e.map.toScreen(el.canvasRect());
+  if (rect.z < 0.f) rect.x += rect.z, rect.z = -rect.z;  // a negative scale flips the rectangle
+  if (rect.w < 0.f) rect.y += rect.w, rect.w = -rect.w;
+  if (auto* img = dynamic_cast<const Image*>(&el)) {
+    UiShape shape = UiShape::Rect;
+    if (img->sprite == "circle") shape = UiShape::Circle;
+    else if (img->sprite == "rounded") shape = UiShape::Rounded;
+    e.quad(rect, withAlpha(img->color, alpha), shape);
+  } else if (auto* label = dynamic_cast<const Label*>(&el)) {
+    drawLabel(e, *label, rect, alpha);
+  } else if (auto* bar = dynamic_cast<const ProgressBar*>(&el)) {
+    drawSlider(e, *bar, rect, alpha, false);
+  } else if (auto* slider = dynamic_cast<const Slider*>(&el)) {
+    drawSlider(e, *slider, rect, alpha, slider->interactable);
+  } else if (auto* button = dynamic_cast<const Button*>(&el)) {
+    Color c = withAlpha(button->color, alpha);
+    e.quad(rect, button->interactable && button->effectiveInteractable() ? c : dimmed(c), UiShape::Rounded);
+  } else if (auto* toggle = dynamic_cast<const Toggle*>(&el)) {
+    drawToggle(e, *toggle, rect, alpha);
+  } else if (auto* field = dynamic_cast<const TextField*>(&el)) {
+    drawTextField(e, *field, rect, alpha);
+  }
+}
+
+void drawTree(Emitter& e, const SceneObject& o, bool isRoot) {
+  if (!o.activeInHierarchy()) return;
+  if (!isRoot && o.getComponent<Canvas>()) return;  // drawn as a canvas of its own
+  for (const auto& c : o.components())
+    if (auto* el = dynamic_cast<const UiElement*>(c.get()); el && el->enabled() && !o.destroyQueued()) drawElement(e, *el);
+  for (const auto& child : o.children()) drawTree(e, *child, false);
+}
+
+}  // namespace
+
+CanvasMapping canvasMapping(const Canvas& canvas, const Vec2& screen) { return {canvas.scaleFor(screen)}; }
+
+void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>& out) {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : engine.findObjectsOfType<Canvas>())
+    if (c->enabled()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Canvas* canvas : canvases) {
+    Emitter e{out, canvasMapping(*canvas, screen)};
+    drawTree(e, canvas->object(), true);
+  }
+}
+
+}  // namespace hf
