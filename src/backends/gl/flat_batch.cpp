@@ -31,7 +31,9 @@ void FlatBatch::add(const UiCommand& c, const FontAtlas& font) {
     const Vec4& r = c.rect;
     const Vec3 corners[4] = {{r.x, r.y, 0}, {r.x + r.z, r.y, 0}, {r.x + r.z, r.y + r.w, 0}, {r.x, r.y + r.w, 0}};
     const float side = std::min(r.z, r.w);
-    const float radius = c.shape == UiShape::Rounded ? 0.22f * side : c.shape == UiShape::Circle ? 0.5f * side : 0.f;
+    const float radius = c.shape == UiShape::Rounded  ? std::clamp(c.cornerRadius, 0.f, 0.5f * side)
+                         : c.shape == UiShape::Circle ? 0.5f * side
+                                                      : 0.f;
     quad(corners, {0, 0}, {1, 1}, c.color, kKindShape, radius, {r.z, r.w});
     return;
   }

@@ -19,7 +19,8 @@ void GlMeshCache::release(GlMesh& m) {
 
 const GlMesh& GlMeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
   GlMesh& m = meshes_[mesh.get()];
-  if (m.vao && m.source.lock() == mesh) return m;
+  // A live mesh owns its address, so an entry whose mesh still lives is that mesh.
+  if (m.vao && !m.source.expired()) return m;
   if (m.vao) release(m);  // the address now holds another mesh
 
   std::vector<float> interleaved;

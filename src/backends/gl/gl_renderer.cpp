@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
-#include <numeric>
 
 #include "backends/gl/gl_program.h"
 #include "backends/gl/gl_shaders.h"
@@ -188,6 +187,7 @@ void GlRenderer::drawFrame(const FrameDesc& f, GLuint target, int width, int hei
   if (f.camera.present) {
     const Mat4 vp = f.camera.viewProjection();
     drawCalls_ += meshPass_.draw(f, false);
+    glFlush();  // a software renderer starts on the solid meshes while the rest is sent
     drawSky(f, vp);
     drawShadows(f, vp);
     if (font_.loaded() && !f.texts.empty()) {

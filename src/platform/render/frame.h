@@ -77,6 +77,7 @@ struct UiCommand {
   Vec4 rect{0.f};  // x, y of the lower-left corner, width, height
   Color color{1.f};
   UiShape shape = UiShape::Rect;
+  float cornerRadius = 0.f;  // pixels, for rounded rectangles
   // Text: one line per '\n', wrapped at the rectangle's width, centred vertically.
   std::string text;
   float fontPixels = 24.f;

@@ -1,6 +1,8 @@
 // The GUI pass' queue of pictures and labels.
 #include "platform/render/gui.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 
@@ -23,6 +25,7 @@ void Gui::drawTexture(const Vec4& rect, std::string_view texture, const Color& t
   c.kind = UiCommand::Kind::Quad;
   c.rect = toPixels(rect);
   c.color = tint;
+  c.cornerRadius = std::min(6.f, 0.5f * std::min(rect.z, rect.w));
   if (texture == "rounded") c.shape = UiShape::Rounded;
   else if (texture == "circle") c.shape = UiShape::Circle;
   else if (!texture.empty() && texture != "white" && reported_.insert(std::string(texture)).second && log_)

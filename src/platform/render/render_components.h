@@ -29,7 +29,7 @@ class Light : public Component {
   HF_COMPONENT(Light, Component)
  public:
   static void reflect(Reflector& r);
-  LightType type = LightType::Directional;
+  LightType type = LightType::Directional;  // "lightType" in scene files: "Directional" or "Point"
   Color color{1, 1, 1, 1};
   float intensity = 1.f;
   float range = 10.f;  // point lights
@@ -71,7 +71,7 @@ class ParticleSystem : public Component {
   bool looping = true;
   float duration = 1.f;
   float emissionRate = 20.f;  // particles a second
-  int burst = 0;              // particles at once when it starts
+  int burst = 0;              // particles at once when it starts, and at each loop
   float lifetime = 1.f;
   float startSpeed = 2.f;
   float startSize = 0.2f;

@@ -58,8 +58,8 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer)
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::reportOnce(const std::string& what) {
-  if (reported_.insert(what).second) engine_.log().warning(what);
+void RenderSystem::reportOnce(const std::string& key, const std::string& what) {
+  if (reported_.insert(key).second) engine_.log().warning(what);
 }
 
 std::uint32_t RenderSystem::meshIndex(const std::shared_ptr<const MeshData>& mesh) {
@@ -107,7 +107,8 @@ void RenderSystem::collectScene() {
   frame_.ambient = settings.ambient;
   frame_.fog = {settings.fog, settings.fogColor, settings.fogStart, settings.fogEnd};
   if (!skyLookFor(settings.skyMaterial, frame_.sky) && !settings.skyMaterial.empty())
-    reportOnce("render: no sky material named \"" + settings.skyMaterial + "\"; using the camera's background");
+    reportOnce("sky " + settings.skyMaterial,
+               "render: no sky material named \"" + settings.skyMaterial + "\"; using the camera's background");
 
   const std::shared_ptr<const MeshData> plane = meshes_.get("plane"), terrain = meshes_.get("heightfield");
   Camera* camera = nullptr;
@@ -121,7 +122,8 @@ void RenderSystem::collectScene() {
           if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
             std::shared_ptr<const MeshData> mesh = mr->customMesh ? mr->customMesh : meshes_.get(mr->mesh);
             if (!mesh) {
-              reportOnce("render: \"" + o.path() + "\" asks for a mesh named \"" + mr->mesh + "\", which does not exist");
+              reportOnce("mesh " + mr->mesh, "render: \"" + o.path() + "\" asks for a mesh named \"" + mr->mesh +
+                                                  "\", which does not exist (it is not drawn)");
               continue;
             }
             const auto index = static_cast<std::uint32_t>(frame_.items.size());

@@ -52,7 +52,7 @@ class RenderSystem : public EngineSystem {
   void cullAndPickDetail(const std::vector<const std::string*>& builtin, float fieldOfView);
   void placeShadows(const std::vector<std::uint32_t>& casters, const std::vector<std::uint32_t>& receivers);
   std::uint32_t meshIndex(const std::shared_ptr<const MeshData>& mesh);
-  void reportOnce(const std::string& what);
+  void reportOnce(const std::string& key, const std::string& what);  // one warning per key
 
   Engine& engine_;
   std::unique_ptr<Renderer> renderer_;

@@ -13,7 +13,8 @@ namespace hf {
 
 namespace {
 
-constexpr float kVisible = 0.002f;  // commands fainter than this are left out
+constexpr float kVisible = 0.002f;   // commands fainter than this are left out
+constexpr float kCornerUnits = 8.f;  // how round rounded pictures are, in canvas units
 
 std::size_t codePointCount(const std::string& s) {
   std::size_t n = 0;
@@ -33,6 +34,7 @@ struct Emitter {
     c.rect = rect;
     c.color = color;
     c.shape = shape;
+    c.cornerRadius = std::min(kCornerUnits * map.scale, 0.5f * std::min(rect.z, rect.w));
     out.push_back(std::move(c));
   }
   UiCommand* text(const Vec4& rect, const std::string& s, float px, const Color& color, TextAlign align, bool bold) {

@@ -8,9 +8,8 @@
 
 namespace hf {
 
-class Engine;
-
 class Canvas;
+class Engine;
 
 // A canvas covers the whole screen from its lower-left corner, at Canvas::scaleFor(screen) pixels per
 // unit (its units grow along the screen's longer side, see Canvas).

@@ -83,6 +83,7 @@ TEST_F(RenderSystemTest, MeshesAreSharedByNameAndCustomMeshesWin) {
 TEST_F(RenderSystemTest, AnUnknownMeshIsReportedOnceAndSkipped) {
   add<Camera>("Cam");
   mesh("Pot", "teapot");
+  mesh("Another pot", "teapot");
   frames(3);
   EXPECT_TRUE(render->frame().items.empty());
   int reports = 0;
