@@ -121,8 +121,14 @@ void drawElement(Emitter& e, const UiElement& el) {
   } else if (auto* slider = dynamic_cast<const Slider*>(&el)) {
     drawSlider(e, *slider, rect, alpha, slider->interactable);
   } else if (auto* button = dynamic_cast<const Button*>(&el)) {
-    Color c = withAlpha(button->color, alpha);
-    e.quad(rect, button->interactable && button->effectiveInteractable() ? c : dimmed(c), UiShape::Rounded);
+    const bool live = button->interactable && button->effectiveInteractable();
+    if (el.object().getComponent<Image>()) {
+      // The object's image is the button's face: a locked button only shades it.
+      if (!live) e.quad(rect, {0.f, 0.f, 0.f, 0.45f * alpha}, UiShape::Rect);
+    } else {
+      Color c = withAlpha(button->color, alpha);
+      e.quad(rect, live ? c : dimmed(c), UiShape::Rounded);
+    }
   } else if (auto* toggle = dynamic_cast<const Toggle*>(&el)) {
     drawToggle(e, *toggle, rect, alpha);
   } else if (auto* field = dynamic_cast<const TextField*>(&el)) {
