@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/engine_setup.h"
 #include "backends/gl/gl_display.h"
 #include "platform/core/log.h"
 #include "platform/render/camera_math.h"
@@ -27,38 +28,8 @@ constexpr int kWidth = 640, kHeight = 360;
 
 // The demo look: ground, one primitive of each kind, a sun and a lamp, a camera, sparks, a sign and a
 // canvas with a title and a bar.
-constexpr const char* kScene = R"({
-  "render": {"sky": "SkyDay", "fog": false, "fogColor": [0.6, 0.65, 0.7], "fogStart": 5, "fogEnd": 40,
-             "ambient": [0.3, 0.3, 0.34]},
-  "objects": [
-    {"name": "Main Camera", "position": [0, 2, -6], "rotation": [8, 0, 0],
-     "components": [{"type": "Camera", "fieldOfView": 60}]},
-    {"name": "Sun", "rotation": [60, 30, 0], "components": [{"type": "Light", "intensity": 0.9}]},
-    {"name": "Lamp", "position": [6, 1, 8],
-     "components": [{"type": "Light", "lightType": "Point", "range": 3, "color": [1, 0.8, 0.5]}]},
-    {"name": "Ground", "scale": [4, 1, 4],
-     "components": [{"type": "MeshRenderer", "mesh": "plane", "color": [0.4, 0.6, 0.3], "castShadows": false}]},
-    {"name": "Crate", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0.8, 0.25, 0.2]}]},
-    {"name": "Ball", "position": [-2.2, 1, 1], "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [0.25, 0.7, 0.3]}]},
-    {"name": "Pill", "position": [3.2, 1, 1], "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": [0.3, 0.4, 0.85]}]},
-    {"name": "Drum", "position": [-4, 1, 3], "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.8, 0.5, 0.15]}]},
-    {"name": "Hat", "position": [1.2, 1.8, 2], "components": [{"type": "MeshRenderer", "mesh": "cone", "color": [0.85, 0.3, 0.5]}]},
-    {"name": "Hidden", "position": [0, 1, -3], "components": [{"type": "MeshRenderer", "mesh": "box", "enabled": false}]},
-    {"name": "Sparks", "position": [-1.2, 3.2, 1],
-     "components": [{"type": "ParticleSystem", "burst": 20, "emissionRate": 0, "startSpeed": 0, "spread": 0,
-                     "lifetime": 5, "startSize": 0.9, "startColor": [0, 1, 1, 1], "endColor": [0, 1, 1, 1]}]},
-    {"name": "Sign", "position": [3.4, 3.3, 3], "rotation": [0, 180, 0],
-     "components": [{"type": "TextMesh", "text": "HI", "characterSize": 0.35, "color": [1, 0, 1, 1]}]},
-    {"name": "HUD", "components": [{"type": "Canvas", "referenceSize": [1280, 720]}],
-     "children": [
-       {"name": "Title", "components": [{"type": "Label", "text": "HORNFIELD", "fontSize": 64,
-          "anchor": [0, 1], "pivot": [0, 1], "offset": [20, -20], "size": [600, 80], "alignment": 0,
-          "color": [1, 0.95, 0]}]},
-       {"name": "Bar", "components": [{"type": "ProgressBar", "anchor": [0, 0], "pivot": [0, 0], "offset": [20, 20],
-          "size": [400, 30], "fillColor": [0.9, 0.1, 0.6, 1]}]}
-     ]}
-  ]
-})";
+// The picture tests draw the "Demo" scene from data/scenes/Demo.json.
+
 
 bool haveDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -81,13 +52,12 @@ class BorrowedRenderer : public Renderer {
 
 // The scene drawn with `renderer`; the frame's pixels (RGBA, rows from the top) in `pixels`.
 void drawScene(Engine& engine, std::unique_ptr<Renderer> renderer, RenderSystem*& render) {
-  registerRenderTypes();
-  registerUiTypes();
+  registerAllTypes();
   render = &engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
   engine.addSystem(std::make_unique<UiSystem>(engine));
-  engine.scenes().addSceneText("Picture", kScene);
   std::string error;
-  ASSERT_TRUE(engine.scenes().loadNow("Picture", &error)) << error;
+  ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+  ASSERT_TRUE(engine.scenes().loadNow("Demo", &error)) << error;
 }
 
 WindowSettings pictureWindow(bool hidden) {

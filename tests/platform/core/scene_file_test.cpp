@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/demo/demo_components.h"
+#include "app/engine_setup.h"
 #include "platform/core/engine.h"
 #include "probe.h"
 #include "support/engine_fixture.h"
@@ -27,7 +28,7 @@ class SceneSwitcher : public Component {
 class SceneFileTest : public EngineTest {
  protected:
   void SetUp() override {
-    registerDemoTypes();
+    registerAllTypes();
     TypeRegistry::global().add<Probe>();
     std::string error;
     ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
