@@ -127,6 +127,10 @@ void GameManager::PauseGame() {
   if (UIManager* ui = UIManager::Instance.get()) ui->ShowPause();
 }
 
+void GameManager::onAppPause(bool paused) {
+  if (paused && hasGameStarted && !isPaused) PauseGame();
+}
+
 void GameManager::UnPauseGame() {
   isPaused = false;
   time().setTimeScale(1.f);

@@ -64,6 +64,9 @@ class GameManager : public Component {
   static void resetStatics();
   void awake() override;
   void start() override;
+  // Leaving the app (focus lost, sent to the background) pauses a running game, so the player comes
+  // back to the pause panel rather than to a creature that starved meanwhile.
+  void onAppPause(bool paused) override;
 
  private:
   Routine iStartGame();

@@ -92,6 +92,21 @@ TEST_F(GameManagerTest, PauseAndResumeByTheirButtons) {
   EXPECT_FLOAT_EQ(alphaOf("Canvas/HUD"), 1.f);
 }
 
+TEST_F(GameManagerTest, LeavingTheAppPausesARunningGameOnly) {
+  loadLevel();
+  engine.setAppPaused(true);  // still behind the start panel: nothing to pause
+  engine.setAppPaused(false);
+  EXPECT_FALSE(GameManager::isPaused);
+  startGame();
+  engine.setAppPaused(true);
+  EXPECT_TRUE(GameManager::isPaused);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), Time::kPausedScale);
+  engine.setAppPaused(false);  // back in the app: the pause panel waits for the player
+  EXPECT_TRUE(GameManager::isPaused);
+  EXPECT_FLOAT_EQ(alphaOf("Canvas/PausePanel"), 1.f);
+  EXPECT_EQ(engine.log().count("Game Paused"), 1);
+}
+
 TEST_F(GameManagerTest, PausePanelFadesInOnRealTimeWhileThePauseHolds) {
   addTweens();
   loadLevel();
