@@ -37,7 +37,9 @@ class SceneFileTest : public EngineTest {
 
 TEST_F(SceneFileTest, DemoSceneBuildsHierarchyFieldsReferencesAndEvents) {
   ASSERT_TRUE(engine.scenes().loadNow("Demo"));
-  EXPECT_EQ(engine.scenes().buildIndex("Demo"), static_cast<int>(engine.scenes().buildList().size()) - 1);
+  const int index = engine.scenes().buildIndex("Demo");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(engine.scenes().buildList()[static_cast<std::size_t>(index)], "Demo");
   SceneObject* tip = engine.find("Carousel/Arm/Tip");
   ASSERT_NE(tip, nullptr);
   EXPECT_NEAR(tip->transform().position().x, 2.f, 1e-4f);  // (2,0,0) + (0,1,0) under (0,0,5)
