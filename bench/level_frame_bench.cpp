@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/engine_setup.h"
 #include "app/game_types.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/recording_ads.h"
@@ -37,14 +38,7 @@ struct Level {
   std::vector<Health*> crates;
 
   explicit Level(int n) {
-    registerCoreTypes();
-    registerUiTypes();
-    registerRenderTypes();
-    registerInputTypes();
-    registerAnimTypes();
-    registerAudioTypes();
-    registerPhysicsTypes();
-    registerGameTypes();
+    registerAllTypes();
     engine.log().setKeepLines(false);
     engine.addSystem(std::make_unique<RecordingAds>());
     engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));

@@ -27,20 +27,12 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/widgets.h"
+#include "app/engine_setup.h"
 #include "support/engine_fixture.h"
 
 namespace hf::test {
 
-inline void registerTypesForLevels() {
-  registerCoreTypes();
-  registerUiTypes();
-  registerRenderTypes();
-  registerInputTypes();
-  registerAnimTypes();
-  registerAudioTypes();
-  registerPhysicsTypes();
-  registerGameTypes();
-}
+inline void registerTypesForLevels() { registerAllTypes(); }
 
 class LevelTest : public EngineTest {
  protected:
