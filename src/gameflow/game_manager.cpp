@@ -127,6 +127,13 @@ void GameManager::PauseGame() {
   if (UIManager* ui = UIManager::Instance.get()) ui->ShowPause();
 }
 
+void GameManager::update() {
+  InputSystem* input = engine().system<InputSystem>();
+  if (!input || !input->getButtonDown("Cancel") || !hasGameStarted) return;
+  if (isPaused) UnPauseGame();
+  else PauseGame();
+}
+
 void GameManager::onAppPause(bool paused) {
   if (paused && hasGameStarted && !isPaused) PauseGame();
 }

@@ -67,6 +67,8 @@ class GameManager : public Component {
   // Leaving the app (focus lost, sent to the background) pauses a running game, so the player comes
   // back to the pause panel rather than to a creature that starved meanwhile.
   void onAppPause(bool paused) override;
+  // The back key (Android) or Escape pauses a running game, and resumes it from the pause panel.
+  void update() override;
 
  private:
   Routine iStartGame();

@@ -2,6 +2,8 @@
 // leaving the level.
 #include <gtest/gtest.h>
 
+#include "platform/input/standard_input.h"
+
 #include "gameflow/level_fixture.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "settings/configuration_director.h"
@@ -105,6 +107,25 @@ TEST_F(GameManagerTest, LeavingTheAppPausesARunningGameOnly) {
   EXPECT_TRUE(GameManager::isPaused);
   EXPECT_FLOAT_EQ(alphaOf("Canvas/PausePanel"), 1.f);
   EXPECT_EQ(engine.log().count("Game Paused"), 1);
+}
+
+TEST_F(GameManagerTest, TheBackKeyPausesAndResumesARunningGame) {
+  auto& input = engine.addSystem(std::make_unique<StandardInput>(engine));
+  loadLevel();
+  auto press = [&] {
+    input.pushEvent({InputEvent::Type::KeyDown, Key::AndroidBack, {}, 0.f, Vec2(0.f), 0});
+    frames(1);
+    input.pushEvent({InputEvent::Type::KeyUp, Key::AndroidBack, {}, 0.f, Vec2(0.f), 0});
+    frames(1);
+  };
+  press();  // behind the start panel it does nothing
+  EXPECT_FALSE(GameManager::isPaused);
+  startGame();
+  press();
+  EXPECT_TRUE(GameManager::isPaused);
+  press();
+  EXPECT_FALSE(GameManager::isPaused);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.f);
 }
 
 TEST_F(GameManagerTest, PausePanelFadesInOnRealTimeWhileThePauseHolds) {
