@@ -16,9 +16,9 @@ bool queryable(const btBroadphaseProxy* proxy) {
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-  RayCallback(const BulletBackend& backend, const QueryFilter& filter, const btVector3& from, const btVector3& to,
-              std::vector<RawHit>* all)
-      : backend(backend), filter(filter), from(from), to(to), all(all) {}
+  RayCallback(const BulletBackend& b, const QueryFilter& f, const btVector3& rayFrom, const btVector3& rayTo,
+              std::vector<RawHit>* allHits)
+      : backend(b), filter(f), from(rayFrom), to(rayTo), all(allHits) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* o = r.m_collisionObject;
@@ -44,7 +44,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(const BulletBackend& backend, const QueryFilter& filter) : backend(backend), filter(filter) {}
+  SweepCallback(const BulletBackend& b, const QueryFilter& f) : backend(b), filter(f) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* o = r.m_hitCollisionObject;
@@ -64,9 +64,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(const BulletBackend& backend, const QueryFilter& filter, const btCollisionObject& probe,
-                  std::vector<RawHit>& out)
-      : backend(backend), filter(filter), probe(probe), out(out) {}
+  OverlapCallback(const BulletBackend& b, const QueryFilter& f, const btCollisionObject& probeObject,
+                  std::vector<RawHit>& hits)
+      : backend(b), filter(f), probe(probeObject), out(hits) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {

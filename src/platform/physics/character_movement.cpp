@@ -102,9 +102,9 @@ void CharacterMovement::move(const Vec3& desiredVelocity, bool jump, bool crouch
     const float h = crouch ? crouchingHeight : standingHeight;
     if (h > 0.f) {
       // Keep the feet where they are: the centre moves by half the change.
-      const float change = h - capsule_->height();
+      const float heightChange = h - capsule_->height();
       capsule_->setHeight(h);
-      capsule_->setCenter(capsule_->center() + axis::up * (change * 0.5f));
+      capsule_->setCenter(capsule_->center() + axis::up * (heightChange * 0.5f));
     }
   }
 }

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(All, Braking,
                          testing::Values(BrakeCase{"BelowTheMaximum", 20.f, 9.f},
                                          BrakeCase{"AboveTheMaximum", 5.f, 8.f},
                                          BrakeCase{"EndsUnderTheMaximum", 9.5f, 9.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MotorTest, AMotorWithoutABodyWarnsOnceAndDoesNothing) {
   SceneObject& o = engine.createObject("Ghost");

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                    o.getComponent<HeightFieldCollider>()->setHeights({{0, 1}, {0}});
                  },
                  "rows of different lengths"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace hf::test

@@ -46,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(All, ForceModes,
                                          ForceCase{"acceleration", ForceMode::Acceleration, 50.f, 2.f, 1.f},
                                          ForceCase{"impulse", ForceMode::Impulse, 10.f, 2.f, 5.f},
                                          ForceCase{"velocity change", ForceMode::VelocityChange, 10.f, 2.f, 10.f}),
-                         [](const auto& info) { return std::string(info.param.mode == ForceMode::Force ? "Force"
-                                                                   : info.param.mode == ForceMode::Acceleration ? "Acceleration"
-                                                                   : info.param.mode == ForceMode::Impulse ? "Impulse"
+                         [](const auto& p) { return std::string(p.param.mode == ForceMode::Force ? "Force"
+                                                                   : p.param.mode == ForceMode::Acceleration ? "Acceleration"
+                                                                   : p.param.mode == ForceMode::Impulse ? "Impulse"
                                                                                                             : "VelocityChange"); });
 
 TEST_F(RigidbodyTest, RelativeForcesAndTorquesUseTheBodysOwnFrame) {

@@ -138,8 +138,8 @@ TEST_P(PrefStoreContract, ToJsonHoldsEveryValueWithItsType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefStoreContract, testing::Values(StoreKind::Memory, StoreKind::File),
-                         [](const testing::TestParamInfo<StoreKind>& info) {
-                           return info.param == StoreKind::Memory ? "Memory" : "File";
+                         [](const testing::TestParamInfo<StoreKind>& p) {
+                           return p.param == StoreKind::Memory ? "Memory" : "File";
                          });
 
 }  // namespace
