@@ -5,8 +5,8 @@
 #include "gameflow/show_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
-#include "rewards/xp_load_data.h"
 #include "settings/xp_settings.h"
+#include "shop/xp_load_data.h"
 
 namespace hf {
 

@@ -8,8 +8,9 @@
 #include "platform/input/on_screen_controls.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
-#include "rewards/xp_load_data.h"
 #include "settings/xp_settings.h"
+#include "shop/item_table.h"
+#include "shop/xp_load_data.h"
 
 namespace hf::test {
 namespace {
@@ -149,9 +150,11 @@ TEST_F(SnakeStatsTest, TheItemValuesAreReadFromTheStore) {
   const XPLoadData& item = *engine.find("GameManager")->getComponent<XPLoadData>();
   EXPECT_FLOAT_EQ(item.duration, 10.f);
   EXPECT_FLOAT_EQ(item.cooldown, 20.f);
-  EXPECT_FLOAT_EQ(item.damage, 0.f);  // none stored
+  EXPECT_FLOAT_EQ(item.damage, 0.f);  // none stored, and the companion's starting damage is 0
+  // Nothing stored for the poison yet: its starting values, not 0 (a spit of 0 s would never show).
   const XPLoadData& poison = *engine.find("Player")->getComponent<XPLoadData>();
-  EXPECT_FLOAT_EQ(poison.duration, 0.f);
+  EXPECT_FLOAT_EQ(poison.duration, findGameItem("Poison")->startDuration);
+  EXPECT_GT(poison.duration, 0.f);
 }
 
 }  // namespace
