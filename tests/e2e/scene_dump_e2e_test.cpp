@@ -79,6 +79,22 @@ TEST(SceneDumpE2E, AScriptedRunDumpsTheLevelAsItStandsWhenTheRunEnds) {
   EXPECT_EQ((*buttons)["active"], false);
 }
 
+TEST(SceneDumpE2E, EveryGameOverScreenLeadsOnToItsButtons) {
+  // Whatever the draws, a level whose video offer has no button to press shows the buttons.
+  for (int seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string dir = makeTempDir("hf-dump-");
+    DumpedRun r = runLevel(dir, R"({"t":0.5,"click":"StartButton"})"
+                                "\n",
+                           33, seed);
+    ASSERT_EQ(r.game.status, 0) << r.game.err;
+    ASSERT_TRUE(r.dump.is_object());
+    EXPECT_EQ((*objectAt(r.dump, "Player"))["active"], false);  // the game ended
+    EXPECT_EQ((*objectAt(r.dump, "Canvas/GameOverPanel/GameOverButtons"))["activeInHierarchy"], true);
+    EXPECT_EQ((*componentOf(r.dump, "Canvas/GameOverPanel", "CanvasGroup"))["fields"]["alpha"], 1.0);
+  }
+}
+
 TEST(SceneDumpE2E, ADumpThatCannotBeWrittenFailsTheRunWithOneLine) {
   const std::string dir = makeTempDir("hf-dump-");
   GameRun r = runGame({"--headless", "--scene", "BuildLevel1", "--seconds", "0.2", "--data-dir", dir, "--dump-scene",
