@@ -39,6 +39,7 @@ void registerAllTypes() {
   registerRenderTypes();
   registerDemoTypes();
   registerGameTypes();
+  registerGameContent();
 }
 
 namespace {

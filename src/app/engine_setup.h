@@ -9,7 +9,8 @@ namespace hf {
 
 class Engine;
 
-// Registers every component type of the engine's modules, the demo and the game (once).
+// Registers every component type of the engine's modules, the demo and the game, and the game's
+// controls, sounds and clip sets (once).
 void registerAllTypes();
 
 struct SetupResult {
