@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "app/backend_table.h"
 #include "app/command_line.h"
 
 namespace hf {
@@ -18,7 +19,10 @@ struct SetupResult {
   std::string error;
 };
 
-// Adds the systems for a run: a window, GL drawing and the sound card unless headless.
+// Adds the systems for a run, with the backends its command line names (backend_table.h): a window,
+// GL drawing and the sound card unless headless.
 SetupResult addSystems(Engine& engine, const CommandLine& options);
+// The same with the backends named apart (tests, tools).
+SetupResult addSystems(Engine& engine, const CommandLine& options, const BackendNames& names);
 
 }  // namespace hf
