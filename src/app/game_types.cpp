@@ -4,7 +4,10 @@
 #include "combat/flame.h"
 #include "combat/health.h"
 #include "gameflow/count_down.h"
+#include "gameflow/game_animations.h"
+#include "gameflow/game_controls.h"
 #include "gameflow/game_manager.h"
+#include "gameflow/game_sounds.h"
 #include "gameflow/level_setup.h"
 #include "gameflow/overhead_text.h"
 #include "gameflow/pause_key.h"
@@ -61,6 +64,12 @@ void registerGameTypes() {
   reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
+}
+
+void registerGameContent() {
+  InputBindings::registered() = gameInputBindings();
+  SoundBank::registered() = gameSounds();
+  AnimPresets::registered() = gameAnimationPresets();
 }
 
 void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }
