@@ -3,6 +3,7 @@
 #include "combat/deal_damage.h"
 #include "combat/flame.h"
 #include "combat/health.h"
+#include "gameflow/controls_hint.h"
 #include "gameflow/count_down.h"
 #include "gameflow/game_animations.h"
 #include "gameflow/game_controls.h"
@@ -41,6 +42,7 @@ void registerGameTypes() {
   reg.add<EnemyHealthBar>();
   reg.add<DemoTextFade>();
   reg.add<PauseGameScreenShot>();
+  reg.add<ControlsHint>();
   reg.add<LoadLevelStuff>();
   reg.add<ChoosePlayer>();
   reg.add<LoadNewBike>();
