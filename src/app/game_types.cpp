@@ -11,6 +11,7 @@
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "menus/xp_loader.h"
 #include "platform/core/engine.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
@@ -55,6 +56,8 @@ void registerGameTypes() {
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
+  // Menus and scene loading.
+  reg.add<XPLoader>();
   // Rewards.
   reg.add<XPAdsMediator>();
   reg.add<XPLoadData>();
