@@ -131,7 +131,10 @@ TEST_F(LoaderTest, ARestartedLevelComesBackThroughTheLoaderAsItWas) {
   ASSERT_EQ(scene(), "Loader");
   EXPECT_EQ(XPSettings::CurrentLevelToLoad, "BuildLevel1");
   run(2.5);
-  EXPECT_EQ(scene(), "BuildLevel1");
+  ASSERT_EQ(scene(), "BuildLevel1");
+  EXPECT_FALSE(GameManager::hasGameStarted);
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), Time::kPausedScale);  // behind its start panel again
+  EXPECT_TRUE(click("StartButton"));
 }
 
 }  // namespace
