@@ -50,6 +50,25 @@ void SdlWindow::send(const InputEvent& e) {
   if (InputSystem* input = engine_.system<InputSystem>()) input->pushEvent(e);
 }
 
+// Every pad button by its place on the pad (see pad:: in input_system.h).
+void SdlWindow::padButton(int sdlButton, bool down) {
+  std::string_view name;
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A: name = pad::kA; break;
+    case SDL_CONTROLLER_BUTTON_B: name = pad::kB; break;
+    case SDL_CONTROLLER_BUTTON_X: name = pad::kX; break;
+    case SDL_CONTROLLER_BUTTON_Y: name = pad::kY; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: name = pad::kUp; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = pad::kDown; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = pad::kLeft; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = pad::kRight; break;
+    case SDL_CONTROLLER_BUTTON_START: name = pad::kStart; break;
+    case SDL_CONTROLLER_BUTTON_BACK: name = pad::kBack; break;
+    default: return;
+  }
+  button(std::string(name).c_str(), down);
+}
+
 void SdlWindow::axis(const char* name, float value) {
   float& last = axisValues_[name];
   if (last == value) return;
@@ -191,6 +210,8 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      padButton(e.cbutton.button, down);
+      // The game's own names for the same buttons, as the level reads them.
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A: button("Jump", down); break;
         case SDL_CONTROLLER_BUTTON_X: button("Bite", down); break;

@@ -10,8 +10,10 @@
 //   touch                 PointerDown/PointerUp/MouseMove with pointers 1..n (the lowest free number)
 //   game pad sticks       Axis "Horizontal", "Vertical" (up is +1), "CamHorizontal", "CamVertical";
 //                         the d-pad as Axis "Horizontal"/"Vertical" too
-//   game pad buttons      ButtonDown/ButtonUp "Jump" (A), "Bite" (X, right trigger), "Spit" (B),
-//                         "Invisible" (Y), "Camera" (right shoulder); Start as key P, Back as Escape
+//   game pad buttons      ButtonDown/ButtonUp by their place ("Pad A", "Pad B", ..., the cross as
+//                         "Pad Up" ...; see pad:: in input_system.h), and also the level's names for
+//                         them: "Jump" (A), "Bite" (X, right trigger), "Spit" (B), "Invisible" (Y),
+//                         "Camera" (right shoulder); Start as key P, Back as Escape
 #pragma once
 #include <functional>
 #include <map>
@@ -45,6 +47,7 @@ class SdlWindow : public EngineSystem {
   void send(const InputEvent& e);
   void axis(const char* name, float value);
   void button(const char* name, bool down);
+  void padButton(int sdlButton, bool down);
   Vec2 toDrawable(float windowX, float windowY) const;
   int fingerPointer(std::int64_t finger, bool allocate);
 

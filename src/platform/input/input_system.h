@@ -24,6 +24,15 @@ namespace hf {
 
 enum class Platform { Desktop, MacOS, Android, IOS };
 
+// Game-pad buttons by their place on the pad, as the window sends them (ButtonDown/Up events; a
+// script presses them the same way). The game gives them meaning; the UI's focus reads A, B and the
+// cross.
+namespace pad {
+inline constexpr std::string_view kA = "Pad A", kB = "Pad B", kX = "Pad X", kY = "Pad Y";
+inline constexpr std::string_view kUp = "Pad Up", kDown = "Pad Down", kLeft = "Pad Left", kRight = "Pad Right";
+inline constexpr std::string_view kStart = "Pad Start", kBack = "Pad Back";
+}  // namespace pad
+
 enum class Key {
   Unknown, Space, Escape, Return, Backspace, Tab, Up, Down, Left, Right,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,

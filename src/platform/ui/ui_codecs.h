@@ -39,6 +39,14 @@ struct FieldCodec<TextAlign> {
 };
 
 template <>
+struct FieldCodec<NavigationMode> {
+  static bool read(const FieldSource& s, NavigationMode& out, std::string& error) {
+    return codec_detail::readChoice(
+        s, out, std::array<std::string_view, 4>{"Automatic", "Vertical", "Horizontal", "None"}, error);
+  }
+};
+
+template <>
 struct FieldCodec<Ease> {
   static bool read(const FieldSource& s, Ease& out, std::string& error) {
     return codec_detail::readChoice(
