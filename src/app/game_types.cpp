@@ -11,7 +11,9 @@
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "menus/xp_fade.h"
 #include "menus/xp_loader.h"
+#include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
@@ -58,6 +60,17 @@ void registerGameTypes() {
   reg.add<RemoveHealthSlow>();
   // Menus and scene loading.
   reg.add<XPLoader>();
+  reg.add<XPMenuWorldManager>();
+  reg.add<XPButtonManagerLevels>();
+  reg.add<XPMenuHolder>();
+  reg.add<XPFade>();
+  reg.add<ApplicationManager>();
+  reg.add<LoadScene>();
+  reg.add<MoveUI>();
+  reg.add<XPSocialMedia>();
+  reg.add<XPSpecialFX>();
+  reg.add<XPVideoButton>();
+  reg.add<XPVideoAds>();
   // Rewards.
   reg.add<XPAdsMediator>();
   reg.add<XPLoadData>();
