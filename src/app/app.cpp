@@ -16,6 +16,7 @@
 #include "app/statics.h"
 #include "backends/sdl/sdl_paths.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_dump.h"
 #include "platform/prefs/file_pref_store.h"
 
 namespace hf {
@@ -134,7 +135,10 @@ int runApp(int argc, char** argv) {
     last = now;
   }
   if (!o.screenshot.empty()) writeScreenshot(engine, o.screenshot);
+  std::string dumpError;
+  const bool dumped = o.dumpScene.empty() || writeSceneDump(engine, o.dumpScene, dumpError);
   engine.shutdown();
+  if (!dumped) return fatal(dumpError);
   return 0;
 }
 

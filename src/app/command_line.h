@@ -22,6 +22,7 @@ struct CommandLine {
   std::string ads = "fill";
   std::int64_t clockOffset = 0;
   std::string screenshot;
+  std::string dumpScene;  // where to write the scene as JSON when the run ends; empty: no dump
   bool printPrefs = false;
   bool windowed = false;
   bool fullscreen = false;

@@ -19,11 +19,12 @@
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
 #include "rewards/xp_ads_mediator.h"
-#include "rewards/xp_load_data.h"
 #include "settings/configuration_director.h"
 #include "settings/scene_switches.h"
 #include "settings/xp_settings.h"
 #include "settings/xp_user_settings.h"
+#include "shop/xp_item.h"
+#include "shop/xp_load_data.h"
 
 namespace hf {
 
@@ -71,9 +72,11 @@ void registerGameTypes() {
   reg.add<XPSpecialFX>();
   reg.add<XPVideoButton>();
   reg.add<XPVideoAds>();
+  // Shop.
+  reg.add<XPItem>();
+  reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
-  reg.add<XPLoadData>();
 }
 
 void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }

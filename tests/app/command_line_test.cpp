@@ -50,5 +50,15 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAReason) {
   }
 }
 
+TEST(CommandLineTest, DumpSceneTakesTheFileToWrite) {
+  EXPECT_EQ(parseCommandLine({}).options.dumpScene, "");
+  const ParseResult r = parseCommandLine({"--headless", "--dump-scene", "out/scene.json", "--seconds", "1"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.dumpScene, "out/scene.json");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--dump-scene"},
+                                               std::vector<std::string>{"--dump-scene", "--headless"}})
+    EXPECT_NE(parseCommandLine(args).error.find("--dump-scene needs a value"), std::string::npos) << args.size();
+}
+
 }  // namespace
 }  // namespace hf

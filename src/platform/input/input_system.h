@@ -39,7 +39,7 @@ enum class Key {
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F11, AndroidBack,
   MouseLeft, MouseRight, MouseMiddle,
-  Comma, Period,
+  Comma, Period, F12,
   Count
 };
 
