@@ -15,6 +15,9 @@
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "menus/xp_fade.h"
+#include "menus/xp_loader.h"
+#include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
@@ -61,6 +64,19 @@ void registerGameTypes() {
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
+  // Menus and scene loading.
+  reg.add<XPLoader>();
+  reg.add<XPMenuWorldManager>();
+  reg.add<XPButtonManagerLevels>();
+  reg.add<XPMenuHolder>();
+  reg.add<XPFade>();
+  reg.add<ApplicationManager>();
+  reg.add<LoadScene>();
+  reg.add<MoveUI>();
+  reg.add<XPSocialMedia>();
+  reg.add<XPSpecialFX>();
+  reg.add<XPVideoButton>();
+  reg.add<XPVideoAds>();
   // Shop.
   reg.add<XPItem>();
   reg.add<XPLoadData>();

@@ -2,6 +2,7 @@
 // joystick and buttons on phones.
 #include <gtest/gtest.h>
 
+#include "gameflow/game_controls.h"
 #include "gameflow/level_fixture.h"
 #include "platform/input/input_bindings.h"
 #include "platform/input/key_names.h"
@@ -35,13 +36,13 @@ TEST_F(ControlsHintTest, TheDesktopStartPanelNamesTheKeysOfEveryAction) {
                  {"Invisible", "Invisible: "}, {"Cancel", "Pause: "}};
   for (const Named& n : actions) {
     std::string key;
-    for (const ButtonBinding& b : defaultButtonBindings())
+    for (const ButtonBinding& b : gameInputBindings().buttons)
       if (b.name == n.action) key = std::string(keyName(b.keys.front()));
     ASSERT_FALSE(key.empty()) << n.action;
     if (key == "Escape") key = "Esc";
     EXPECT_NE(hint.find(std::string(n.words) + key), std::string::npos) << n.action << " (" << key << ") in: " << hint;
   }
-  for (const AxisBinding& a : defaultAxisBindings())
+  for (const AxisBinding& a : gameInputBindings().axes)
     if (a.name == "Horizontal" || a.name == "Vertical")
       for (const auto* keys : {&a.negative, &a.positive})
         for (Key k : *keys) {
