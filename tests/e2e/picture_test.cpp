@@ -20,6 +20,7 @@
 #include "platform/ui/ui_types.h"
 #include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
+#include "support/source_tree.h"
 
 namespace hf {
 namespace {
@@ -56,7 +57,7 @@ void drawScene(Engine& engine, std::unique_ptr<Renderer> renderer, RenderSystem*
   render = &engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
   engine.addSystem(std::make_unique<UiSystem>(engine));
   std::string error;
-  ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+  ASSERT_TRUE(engine.scenes().open(test::dataDir(), error)) << error;
   ASSERT_TRUE(engine.scenes().loadNow("Demo", &error)) << error;
 }
 

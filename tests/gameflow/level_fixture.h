@@ -32,6 +32,7 @@
 #include "app/engine_setup.h"
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
+#include "support/source_tree.h"
 
 namespace hf::test {
 
@@ -49,7 +50,7 @@ class LevelTest : public EngineTest {
     audio = &engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
     device = &engine.addSystem(std::make_unique<RecordingDevice>(engine));
     std::string error;
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
 
   // Loads the level and runs its first frame: the level then waits behind its start panel.
