@@ -107,10 +107,10 @@ void Engine::flushStarts() {
 // places it first, so awake sees where it stands.
 SceneObject* Engine::buildInstance(const Template& t, SceneObject* parent) {
   if (!t.data) return nullptr;
-  SceneBuilder builder(*this, t.source, &t.data->text, nullptr);
+  SceneBuilder builder(*this, t.source, t.data->text.get(), nullptr);
   std::vector<std::unique_ptr<SceneObject>> local;
   SceneObject* root = nullptr;
-  if (!builder.createTree(t.data->object, nullptr, &local, {}, &root)) {
+  if (!builder.createTree(t.data->object, nullptr, &local, t.data->place, &root)) {
     log_.error(builder.error());
     return nullptr;
   }

@@ -9,8 +9,25 @@ namespace hf {
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-  // Children and components go first, while this object is still whole.
-  children_.clear();
+  // Children and components go first, while this object is still whole: each child's whole tree in
+  // file order, the deepest objects first. The tree is taken apart here, with a list instead of
+  // nested destructors, and each parent's list of child transforms is emptied before its children
+  // go, so a deep tree cannot run out of stack and a wide one goes in time linear in its size.
+  std::vector<std::unique_ptr<SceneObject>> doomed;  // freed from the back
+  const auto takeChildren = [&doomed](SceneObject& o) {
+    o.transform_.children_.clear();
+    for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it) doomed.push_back(std::move(*it));
+    o.children_.clear();
+  };
+  takeChildren(*this);
+  while (!doomed.empty()) {
+    SceneObject& last = *doomed.back();
+    if (last.children_.empty()) {
+      doomed.pop_back();
+    } else {
+      takeChildren(last);
+    }
+  }
   while (!components_.empty()) components_.pop_back();
   if (transform_.parent_) {
     auto& siblings = transform_.parent_->children_;
