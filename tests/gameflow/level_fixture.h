@@ -64,7 +64,7 @@ class LevelTest : public EngineTest {
   // leaving the level must still change scene rather than strand the player.
   void openBuildWithoutMenus() {
     namespace fs = std::filesystem;
-    const std::string data = std::string(HF_SOURCE_DIR) + "/data";
+    const std::string data = dataDir();
     const std::string root = makeTempDir("hf-level-only-");
     ASSERT_FALSE(root.empty());
     fs::create_directories(root + "/scenes");
