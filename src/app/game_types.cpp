@@ -1,7 +1,9 @@
 #include "app/game_types.h"
 
+#include "combat/breakable_props.h"
 #include "combat/deal_damage.h"
 #include "combat/flame.h"
+#include "combat/go_invisible.h"
 #include "combat/health.h"
 #include "gameflow/count_down.h"
 #include "gameflow/game_manager.h"
@@ -12,6 +14,8 @@
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
 #include "platform/core/engine.h"
+#include "player/bite_zone_trigger.h"
+#include "player/eat_person.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
@@ -51,8 +55,23 @@ void registerGameTypes() {
   reg.add<EffectAutoDespawn>();
   reg.add<DealDamage>();
   reg.add<Flame>();
+  reg.add<BurnTree>();
+  reg.add<FireFXController>();
+  reg.add<IgniteOnTouch>();
+  reg.add<GoInvisible>();
+  reg.add<InvisibleShimmer>();
+  // Breakable props.
+  reg.add<ManageBrokenBox>();
+  reg.add<RememberWhereBoxWas>();
+  reg.add<DestroyObject>();
+  reg.add<XPHealth>();
+  reg.add<RandomProp>();
+  reg.add<SwapModel>();
   // Creature.
   reg.add<SmackObject>();
+  reg.add<BiteZoneTrigger>();
+  reg.add<EatPerson>();
+  reg.add<JustGetEaten>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
