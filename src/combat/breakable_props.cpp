@@ -94,7 +94,7 @@ void DestroyObject::onEnable() {
   }
   // Particles play by themselves only when first made: each hand-out plays them afresh.
   for (ParticleSystem* ps : object().getComponentsInChildren<ParticleSystem>()) ps->play();
-  pushPending_ = pushChildAmount != 0.f;
+  pushPending_ = true;
   if (!destroySound.empty())
     if (AudioSystem* audio = engine().system<AudioSystem>()) audio->playClipAtPoint(destroySound, transform().position());
   startRoutine(returnLater());
@@ -102,6 +102,10 @@ void DestroyObject::onEnable() {
 
 void DestroyObject::fixedUpdate() {
   if (!pushPending_) return;
+  if (pushChildAmount == 0.f) {  // no push: the debris only sounds and waits
+    pushPending_ = false;
+    return;
+  }
   // A continuous force for one step needs the bodies in the world, which they join at a step's start.
   for (const Piece& p : pieces_) {
     SceneObject* o = p.object.get();
