@@ -11,8 +11,8 @@ namespace {
 
 class InvisibleTest : public BiteTest {
  protected:
-  GoInvisible& power() { return *engine.find("Player")->getComponent<GoInvisible>(); }
-  InvisibleShimmer& shimmer() { return *engine.find("Player")->getComponent<InvisibleShimmer>(); }
+  GoInvisible& power() { return *object("Player").getComponent<GoInvisible>(); }
+  InvisibleShimmer& shimmer() { return *object("Player").getComponent<InvisibleShimmer>(); }
   OnScreenButton& button() { return *object("Canvas/Controls/InvisibleButton").getComponent<OnScreenButton>(); }
   // The renderers of the creature's model as shown now.
   std::vector<MeshRenderer*> model() {

@@ -33,8 +33,8 @@ class BiteTest : public LevelTest {
   // Runs after the fixture is set up and before the level loads (stored values, for instance).
   virtual void beforeLoad() {}
 
-  SmackObject& smack() { return *engine.find("Player")->getComponent<SmackObject>(); }
-  Flame& flame() { return *engine.find("Player")->getComponent<Flame>(); }
+  SmackObject& smack() { return *object("Player").getComponent<SmackObject>(); }
+  Flame& flame() { return *object("Player").getComponent<Flame>(); }
   BiteZoneTrigger& zone() { return *engine.find("Player/BiteZone")->getComponent<BiteZoneTrigger>(); }
   // The middle of the creature's bite zone, in the world.
   Vec3 mouth() { return engine.find("Player/BiteZone")->transform().position(); }
