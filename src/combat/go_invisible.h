@@ -42,7 +42,7 @@ class InvisibleShimmer : public Component {
   static void reflect(Reflector& r);
 
   Ref<SceneObject> model;  // whose renderers fade; this object's when unset
-  float alpha = 0.3f;      // how much of the creature still shows
+  float alpha = 0.35f;     // how much of the creature still shows
   float shimmer = 0.15f;   // how far the alpha swings
   float speed = 7.f;       // radians a second of the swing
   Color tint{0.75f, 0.9f, 1.f, 1.f};  // a cold glint on the see-through body

@@ -34,7 +34,7 @@ TEST_F(InvisibleTest, OnePressHidesFor14SecondsWithTheEffectFor11AndTheButtonCom
   EXPECT_TRUE(shimmer().showing());
   EXPECT_TRUE(soundOn());
   EXPECT_FALSE(button().buttonEnabled());
-  for (MeshRenderer* m : parts) EXPECT_LT(m->color.w, 0.5f);
+  for (MeshRenderer* m : parts) EXPECT_LE(m->color.w, 0.5f);
   // It shimmers: the see-through parts do not hold one look.
   const float first = parts[0]->color.w;
   float lowest = first, highest = first;

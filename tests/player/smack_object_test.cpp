@@ -5,7 +5,9 @@
 
 #include "player/bite_fixture.h"
 #include "player/eat_person.h"
+#include "progression/level_up.h"
 #include "progression/snake_stats.h"
+#include "shop/item_table.h"
 
 namespace hf::test {
 namespace {
@@ -146,6 +148,23 @@ TEST_F(BiteTest, TheCompanionBitesHalfASecondAfterTheCreatureAndOnlyWhileItIsOut
   press("Bite");
   run(1.6);
   EXPECT_FLOAT_EQ(healthOf(victim).currentHealth, 10.f - hit);
+}
+
+TEST_F(BiteTest, OnAFreshInstallTheCompanionComesAtLevelSixForItsStartingStay) {
+  ASSERT_FALSE(engine.prefs().hasKey("item_Companion_duration"));
+  const ItemValues& item = *findGameItem("Companion");
+  LevelUp& bar = *engine.find("Level")->getComponent<LevelUp>();
+  SceneObject& companion = object("Player/Companion");
+  for (int level = 2; level <= 6; ++level) {
+    bar.UpdateLevel(1.f);
+    frames(1);
+    EXPECT_EQ(companion.activeSelf(), level == 6) << level;
+  }
+  run(item.startDuration - 0.2);
+  EXPECT_TRUE(companion.activeSelf());
+  run(0.3);
+  EXPECT_FALSE(companion.activeSelf());
+  EXPECT_TRUE(engine.log().contains("snake waiting " + std::to_string(static_cast<int>(item.startCooldown))));
 }
 
 TEST_F(BiteTest, RunningIntoALooseBodyScoresAPointAndKnocksItAlongItsOwnAxisEveryTime) {
