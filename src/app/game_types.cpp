@@ -1,7 +1,9 @@
 #include "app/game_types.h"
 
+#include "combat/breakable_props.h"
 #include "combat/deal_damage.h"
 #include "combat/flame.h"
+#include "combat/go_invisible.h"
 #include "combat/health.h"
 #include "gameflow/controls_hint.h"
 #include "gameflow/count_down.h"
@@ -19,6 +21,8 @@
 #include "menus/xp_loader.h"
 #include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
+#include "player/bite_zone_trigger.h"
+#include "player/eat_person.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
@@ -59,8 +63,23 @@ void registerGameTypes() {
   reg.add<EffectAutoDespawn>();
   reg.add<DealDamage>();
   reg.add<Flame>();
+  reg.add<BurnTree>();
+  reg.add<FireFXController>();
+  reg.add<IgniteOnTouch>();
+  reg.add<GoInvisible>();
+  reg.add<InvisibleShimmer>();
+  // Breakable props.
+  reg.add<ManageBrokenBox>();
+  reg.add<RememberWhereBoxWas>();
+  reg.add<DestroyObject>();
+  reg.add<XPHealth>();
+  reg.add<RandomProp>();
+  reg.add<SwapModel>();
   // Creature.
   reg.add<SmackObject>();
+  reg.add<BiteZoneTrigger>();
+  reg.add<EatPerson>();
+  reg.add<JustGetEaten>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
