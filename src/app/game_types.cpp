@@ -17,6 +17,7 @@
 #include "progression/snake_stats.h"
 #include "rewards/xp_ads_mediator.h"
 #include "rewards/xp_load_data.h"
+#include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/scene_switches.h"
 #include "settings/xp_settings.h"
@@ -58,6 +59,7 @@ void registerGameTypes() {
   // Rewards.
   reg.add<XPAdsMediator>();
   reg.add<XPLoadData>();
+  reg.add<XPTimeNagging>();
 }
 
 void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }

@@ -7,6 +7,7 @@
 #include "gameflow/ui_manager.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
+#include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/xp_settings.h"
 
@@ -23,6 +24,7 @@ void resetGameStatics() {
   LevelUp::resetStatics();
   ConfigurationDirector::resetStatics();
   XPSettings::resetStatics();
+  XPTimeNagging::resetStatics();
 }
 
 }  // namespace hf
