@@ -4,7 +4,7 @@
 #include "app/display_setup.h"
 #include "app/game_types.h"
 #include "backends/bullet/bullet_physics.h"
-#include "backends/headless/recording_ads.h"
+#include "backends/ads_sim/simulated_ads.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/recording_device.h"
 #include "backends/sdl/sdl_audio.h"
@@ -81,11 +81,13 @@ SetupResult addSystems(Engine& engine, const CommandLine& options) {
   if (options.headless) engine.addSystem(std::make_unique<RecordingDevice>(engine));
   else engine.addSystem(std::make_unique<SdlDevice>(engine));
 
-  auto ads = std::make_unique<RecordingAds>();
-  if (options.ads == "nofill") ads->setFill(AdsFill::NoFill);
-  else if (options.ads == "fail") ads->setFill(AdsFill::Fail);
-  else if (options.ads == "skip") ads->setFill(AdsFill::Skip);
-  engine.addSystem(std::move(ads));
+  // The simulated ad network stands where a phone's SDK would; the game's placements are its setup.
+  SimulatedAdsSettings ads;
+  if (options.ads == "nofill") ads.answer = AdsFill::NoFill;
+  else if (options.ads == "fail") ads.answer = AdsFill::Fail;
+  else if (options.ads == "skip") ads.answer = AdsFill::Skip;
+  ads.placements = {"rewardedVideo"};
+  engine.addSystem(std::make_unique<SimulatedAds>(engine, std::move(ads)));
   return {};
 }
 

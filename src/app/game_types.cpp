@@ -15,6 +15,7 @@
 #include "player/smack_object.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
+#include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
 #include "rewards/xp_load_data.h"
 #include "rewards/xp_time_nagging.h"
@@ -58,6 +59,9 @@ void registerGameTypes() {
   reg.add<RemoveHealthSlow>();
   // Rewards.
   reg.add<XPAdsMediator>();
+  reg.add<XPAds>();
+  reg.add<XPBannerAds>();
+  reg.add<XPVideoAds>();
   reg.add<XPLoadData>();
   reg.add<XPTimeNagging>();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,8 @@ class RewardsTest : public EngineTest {
     device = &engine.addSystem(std::make_unique<RecordingDevice>(engine));
     engine.addSystem(std::make_unique<UiSystem>(engine));
     ConfigurationDirector::bind(&engine.prefs(), &engine.log());
+    std::string error;  // the deployment settings of the test build live beside the scenes
+    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
   }
 
   PrefStore& prefs() { return engine.prefs(); }
@@ -51,6 +54,9 @@ class RewardsTest : public EngineTest {
     for (const auto& c : device->calls())
       if (c.what == "alert" && c.a == title && c.b == message) ++n;
     return n;
+  }
+  int countOf(const std::string& call) {
+    return static_cast<int>(std::count(ads->calls().begin(), ads->calls().end(), call));
   }
   int alerts() {
     int n = 0;
