@@ -15,6 +15,9 @@
 #include "player/smack_object.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
+#include "rewards/prize_panels.h"
+#include "rewards/rewarded_ads_button.h"
+#include "rewards/social_sharing.h"
 #include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
 #include "rewards/xp_load_data.h"
@@ -64,6 +67,13 @@ void registerGameTypes() {
   reg.add<XPVideoAds>();
   reg.add<XPLoadData>();
   reg.add<XPTimeNagging>();
+  reg.add<RewardedAdsButton>();
+  reg.add<XPPanelPrize>();
+  reg.add<XPDailyPrize>();
+  reg.add<LoadingCountDown>();
+  reg.add<XPPopupManager>();
+  reg.add<XPFBPlugin>();
+  reg.add<FacebookUnlock>();
 }
 
 void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }

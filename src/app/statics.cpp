@@ -8,6 +8,8 @@
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
 #include "rewards/ads_consent.h"
+#include "rewards/rewarded_ads_button.h"
+#include "rewards/social_sharing.h"
 #include "rewards/video_ad_rewards.h"
 #include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
@@ -35,6 +37,8 @@ void resetGameStatics() {
   XPBannerAds::resetStatics();
   VideoAdRewards::resetStatics();
   AdsConsent::resetStatics();
+  RewardedAdsButton::resetStatics();
+  XPPopupManager::resetStatics();
   DeploymentSettings::resetStatics();
 }
 

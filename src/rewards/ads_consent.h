@@ -16,7 +16,7 @@ class AdsConsent {
   static constexpr const char* kTitle = "Adverts and your data";
   static constexpr const char* kMessage =
       "Adverts keep this game free. May our advert partners use data from this device to choose adverts "
-      "that suit you? You can play either way, and the adverts stay the same in number.";
+      "that suit you? You can play either way; only the choice of adverts changes.";
 
   // Passes the stored answer to the network, or asks (once a run) when there is none yet.
   static void ApplyOrAsk(Engine& engine);

@@ -72,9 +72,10 @@ BannerOverlay buildBannerOverlay(Engine& engine, bool testMode, bool personalise
   label(engine, s, "Note", personalised ? "chosen for you" : "not personalised", 15.f, {340.f, 22.f},
         {20.f, -18.f}, {0.35f, 0.35f, 0.4f, 1.f});
   if (testMode) {
-    Label& badge = label(engine, s, "TestBadge", "Test Ad", 14.f, {70.f, 20.f}, {0.f, 0.f}, {0.8f, 0.1f, 0.1f, 1.f});
-    badge.anchor = {0.f, 1.f};
-    badge.pivot = {0.f, 1.f};
+    Label& badge = label(engine, s, "TestBadge", "Test Ad", 14.f, {80.f, 22.f}, {-4.f, -4.f}, {0.8f, 0.1f, 0.1f, 1.f});
+    badge.anchor = {1.f, 1.f};
+    badge.pivot = {1.f, 1.f};
+    badge.alignment = TextAlign::Right;
   }
   return {&root};
 }

@@ -25,7 +25,7 @@ void SimulatedAds::initializeRuntime(const AdUnits& units) {
 void SimulatedAds::setConsent(bool granted) {
   const bool changed = consent_ != granted;
   consent_ = granted;
-  engine_.log().info(std::string("Ads: data-privacy consent ") + (granted ? "granted" : "refused"));
+  engine_.log().info(granted ? "Ads: data-privacy consent granted" : "Ads: no data-privacy consent; adverts are not personalised");
   if (changed && banner_.root) {  // the strip on screen says which kind of advert it is
     removeOverlay(engine_, banner_.root);
     syncBanner();
