@@ -95,18 +95,20 @@ void XPPanelPrize::ShowFreePrizePopUp(bool) {
 void XPPanelPrize::HideFreePrize(bool showPrize) {
   if (!prizes.empty()) {
     const int prize = prizes[static_cast<std::size_t>(currentPrizeIndex_)];
-    if (showPrize && remainingSeconds() >= 0) {
-      // Collected already (another panel, the video) or not yet due: the popup only closes.
-      engine().log().info("XPPanelPrize: no prize is due; nothing paid");
-    } else if (showPrize) {
+    const bool pay = showPrize && remainingSeconds() < 0;
+    // Collected already (another panel, the video) or not yet due: the popup only closes.
+    if (showPrize && !pay) engine().log().info("XPPanelPrize: no prize is due; nothing paid");
+    if (pay) {
       if (DeviceServices* device = engine().system<DeviceServices>()) device->showAlert("HEY!", "Prize collected!");
       addToWallet(prize);
       XPTimeNagging::SetNewTimeReset(engine(), XPTimeNagging::PLAYER_LAST_OFFERED_PRIZE);
-      engine().prefs().save();
-      CallReview();
     }
     currentPrizeIndex_ = (currentPrizeIndex_ + 1) % static_cast<int>(prizes.size());
     engine().prefs().setInt(kPrizeIndex, currentPrizeIndex_);
+    if (pay) {
+      engine().prefs().save();  // the prize, its new wait and the cycle's next step, together
+      CallReview();
+    }
   }
   if (CanvasGroup* popup = prizePopup.get()) popup->object().setActive(false);
 }

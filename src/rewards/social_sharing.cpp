@@ -90,15 +90,20 @@ void XPPopupManager::NoButtonPressed(std::string) { hide(); }
 
 void XPPopupManager::ShareFacebook() {
   if (shared() || fbUrl.empty()) return;
-  PrefStore& prefs = engine().prefs();
-  prefs.setInt(kSharedKey, 1);
-  prefs.setInt(kRewardDueKey, 1);
-  prefs.save();
   const InputSystem* input = engine().system<InputSystem>();
   const bool android = input && input->platform() == Platform::Android;
   // The link is one query value of the share page: encoded, so that its own "?" and "&" stay in it.
   const std::string url = fbUrl + encodeQueryValue(android ? AndroidFBLink : IOSFBLink);
-  if (DeviceServices* device = engine().system<DeviceServices>()) device->openUrl(url);
+  DeviceServices* device = engine().system<DeviceServices>();
+  if (!device || !device->openUrl(url)) {
+    // A share page the device will not open (not http or https) earns nothing and stays on offer.
+    engine().log().warning("XPPopupManager: the share page could not be opened; nothing was shared");
+    return;
+  }
+  PrefStore& prefs = engine().prefs();
+  prefs.setInt(kSharedKey, 1);
+  prefs.setInt(kRewardDueKey, 1);
+  prefs.save();
   startRoutine(AwardSocial());
 }
 

@@ -47,6 +47,7 @@ void RecordingAds::setVideoReady(const std::string& placement, bool ready) {
 
 void RecordingAds::showVideo(std::string_view placement, std::function<void(ShowResult)> done) {
   calls_.push_back("showVideo:" + std::string(placement));
+  if (holdResults_) return;
   ShowResult result = ShowResult::Failed;
   if (!isVideoReady(placement)) {
     events_.error("the placement \"" + std::string(placement) + "\" has no video ready");

@@ -41,6 +41,8 @@ class RecordingAds : public AdsService {
   // Readiness of one placement, whatever the fill says; becoming ready tells the listeners.
   void setVideoReady(const std::string& placement, bool ready);
   void holdMediation(bool hold) { holdMediation_ = hold; }
+  // Held: shows are recorded but end only with the results a test sends (sendResult).
+  void holdResults(bool hold) { holdResults_ = hold; }
   // A result nobody asked for here (another placement's, a late one), heard in the next frame.
   void sendResult(std::string_view placement, ShowResult result) { events_.finished(placement, result, {}); }
   // Every call, in order ("showBanner", "hideBanner", "showInterstitial", "showVideo:rewardedVideo").
@@ -57,6 +59,7 @@ class RecordingAds : public AdsService {
   std::map<std::string, bool, std::less<>> readiness_;
   bool runtimeInitialized_ = false;
   bool holdMediation_ = false;
+  bool holdResults_ = false;
   bool bannerShown_ = false;
   bool videoInitialized_ = false;
   bool consent_ = false;
