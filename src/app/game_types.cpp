@@ -26,7 +26,12 @@
 #include "player/smack_object.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
+#include "rewards/prize_panels.h"
+#include "rewards/rewarded_ads_button.h"
+#include "rewards/social_sharing.h"
+#include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
+#include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/scene_switches.h"
 #include "settings/xp_settings.h"
@@ -95,12 +100,22 @@ void registerGameTypes() {
   reg.add<XPSocialMedia>();
   reg.add<XPSpecialFX>();
   reg.add<XPVideoButton>();
-  reg.add<XPVideoAds>();
   // Shop.
   reg.add<XPItem>();
   reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
+  reg.add<XPAds>();
+  reg.add<XPBannerAds>();
+  reg.add<XPVideoAds>();
+  reg.add<XPTimeNagging>();
+  reg.add<RewardedAdsButton>();
+  reg.add<XPPanelPrize>();
+  reg.add<XPDailyPrize>();
+  reg.add<LoadingCountDown>();
+  reg.add<XPPopupManager>();
+  reg.add<XPFBPlugin>();
+  reg.add<FacebookUnlock>();
 }
 
 void registerGameContent() {
