@@ -196,7 +196,7 @@ Vec2 screenSizeFor(Engine& engine) {
   return {0.f, 0.f};
 }
 
-bool clickByName(Engine& engine, std::string_view objectName) {
+SceneObject* findControlByName(Engine& engine, std::string_view objectName) {
   SceneObject* target = nullptr;
   if (objectName.find('/') != std::string_view::npos) {
     target = engine.find(objectName);
@@ -212,6 +212,20 @@ bool clickByName(Engine& engine, std::string_view objectName) {
         false);
     if (!target) target = named;
   }
+  return target;
+}
+
+std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName) {
+  SceneObject* target = findControlByName(engine, objectName);
+  const UiElement* e = target ? target->getComponent<UiElement>() : nullptr;
+  const Canvas* canvas = e ? e->canvas() : nullptr;
+  if (!canvas) return std::nullopt;
+  const Vec4 r = e->canvasRect();
+  return canvas->canvasToScreen({r.x + r.z / 2, r.y + r.w / 2}, canvas->screenPixels());
+}
+
+bool clickByName(Engine& engine, std::string_view objectName) {
+  SceneObject* target = findControlByName(engine, objectName);
   const std::string quoted = "\"" + std::string(objectName) + "\"";
   if (!target) {
     engine.log().warning("click: there is no active object named " + quoted);

@@ -3,6 +3,7 @@
 // Does not draw anything; the renderer reads the widgets' state.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@ class UiElement;
 class Slider;
 class TextField;
 class Camera;
+class SceneObject;
 
 class UiSystem : public EngineSystem {
  public:
@@ -83,6 +85,13 @@ class UiSystem : public EngineSystem {
 
 // The screen size the UiSystem knows (zero when there is none or it was not told).
 Vec2 screenSizeFor(Engine& engine);
+
+// The first active object of that name with a Button or Toggle (else the first of that name), or the
+// object at that path; null when there is none.
+SceneObject* findControlByName(Engine& engine, std::string_view objectName);
+// Where that object's widget sits on the screen (its centre, in pointer pixels), so that a driver
+// outside the game (a browser test) can press it as a player would; nothing when it has no widget.
+std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName);
 
 // Clicks the Button (or flips the Toggle) of the first active object of that name (or path).
 // False, with a warning, when there is no such object or it has neither; false when it is not
