@@ -1,0 +1,36 @@
+# The tests of the browser build, run by ctest in the web build folder: the unit tests under node,
+# the headless level under node against the desktop binary's store, and the page in headless
+# Chromium. Included from tests/CMakeLists.txt with test_sources set.
+
+# Left out under node, by name: what needs more than one thread or process (there is neither).
+set(web_left_out_files
+  e2e/command_line_e2e_test.cpp    # runs the game binary as a child process
+  e2e/level_flow_test.cpp          # the same
+  e2e/picture_test.cpp             # a GL window of the desktop
+  platform/prefs/file_pref_store_crash_test.cpp  # kills a forked child at each save step
+  support/run_game.cpp)            # forks the game binary
+set(web_left_out_tests
+  SampleRingTest.AWriterAndAReaderOnTwoThreadsLoseNothing
+  SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay)  # SDL mixes on a thread of its own
+foreach(f IN LISTS web_left_out_files)
+  list(REMOVE_ITEM test_sources "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+endforeach()
+
+add_executable(hornfield_tests ${test_sources})
+target_link_libraries(hornfield_tests PRIVATE hf_app GTest::gtest GTest::gmock)
+target_include_directories(hornfield_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_options(hornfield_tests PRIVATE ${HF_WEB_NODE_LINK})
+list(JOIN web_left_out_tests ":" left_out)
+add_test(NAME web_unit_tests COMMAND node $<TARGET_FILE:hornfield_tests> --gtest_filter=-${left_out}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# The node and browser checks need the desktop binary (HF_NATIVE_GAME) and playwright-core
+# (NODE_PATH); scripts/web.sh --test sets both.
+add_test(NAME web_level_under_node
+  COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/level_under_node.test.mjs
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME web_page_in_chromium
+  COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_in_chromium.test.mjs
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(web_level_under_node web_page_in_chromium PROPERTIES
+  ENVIRONMENT "HF_WEB_BUILD=${CMAKE_BINARY_DIR}")
