@@ -47,10 +47,16 @@ std::string defaultScene(const SceneManager& scenes) {
   return scenes.buildList().empty() ? std::string() : scenes.buildList().back();
 }
 
+// On a Linux desktop a window needs an X11 or Wayland display; elsewhere (a browser, a phone) there
+// always is a screen.
 bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+#else
+  return true;
+#endif
 }
 
 }  // namespace
