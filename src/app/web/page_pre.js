@@ -33,6 +33,8 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
 Module['hfSyncs'] = 0;  // completed syncs
 (function () {
   var busy = false, again = false;
+  // True from a save's end until its folder is in IndexedDB.
+  Module['hfSyncPending'] = function () { return busy || again; };
   Module['hfSyncStore'] = function () {
     if (busy) {
       again = true;

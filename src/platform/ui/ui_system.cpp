@@ -219,9 +219,13 @@ std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectN
   SceneObject* target = findControlByName(engine, objectName);
   const UiElement* e = target ? target->getComponent<UiElement>() : nullptr;
   const Canvas* canvas = e ? e->canvas() : nullptr;
-  if (!canvas) return std::nullopt;
+  UiSystem* ui = engine.system<UiSystem>();
+  if (!canvas || !ui) return std::nullopt;
   const Vec4 r = e->canvasRect();
-  return canvas->canvasToScreen({r.x + r.z / 2, r.y + r.w / 2}, canvas->screenPixels());
+  const Vec2 center = canvas->canvasToScreen({r.x + r.z / 2, r.y + r.w / 2}, canvas->screenPixels());
+  const Component* reached = ui->controlAt(center);
+  if (!reached || &reached->object() != target) return std::nullopt;
+  return center;
 }
 
 bool clickByName(Engine& engine, std::string_view objectName) {

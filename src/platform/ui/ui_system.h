@@ -89,8 +89,9 @@ Vec2 screenSizeFor(Engine& engine);
 // The first active object of that name with a Button or Toggle (else the first of that name), or the
 // object at that path; null when there is none.
 SceneObject* findControlByName(Engine& engine, std::string_view objectName);
-// Where that object's widget sits on the screen (its centre, in pointer pixels), so that a driver
-// outside the game (a browser test) can press it as a player would; nothing when it has no widget.
+// Where a press reaches that control (its widget's centre, in pointer pixels), so that a driver
+// outside the game (a browser test) can press it as a player would; nothing while a press there
+// would not reach it (no such control, hidden, faded out, covered, not interactable).
 std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName);
 
 // Clicks the Button (or flips the Toggle) of the first active object of that name (or path).

@@ -195,6 +195,20 @@ TEST_F(UiInputTest, APressAtTheReportedCentreOfANamedControlClicksIt) {
   }
   EXPECT_FALSE(controlScreenCenter(engine, "Nowhere"));
   EXPECT_FALSE(controlScreenCenter(engine, "Menu")) << "an object without a widget has no place on the screen";
+
+  // Not while a press would not reach it.
+  SceneObject& panel = child(canvas->object(), "Panel");
+  Button& resume = button(panel, "Resume", {300, 200}, {120, 40});
+  CanvasGroup* group = panel.addComponent<CanvasGroup>();
+  group->alpha = 0.f;
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "faded out";
+  group->alpha = 1.f;
+  EXPECT_TRUE(controlScreenCenter(engine, "Resume"));
+  resume.interactable = false;
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "not interactable";
+  resume.interactable = true;
+  boxAt<Image>(canvas->object(), "Popup", {250, 150}, {300, 200});
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "covered";
 }
 
 // Pointers, keys and typed text as an input system reports them for one frame.
