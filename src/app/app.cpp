@@ -17,6 +17,7 @@
 #include "app/statics.h"
 #include "backends/sdl/sdl_paths.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_dump.h"
 #include "platform/prefs/file_pref_store.h"
 
 namespace hf {
@@ -85,6 +86,14 @@ std::unique_ptr<AppRun> AppRun::start(const std::vector<std::string>& args, int&
   // Data folder: preferences and the log.
   std::string dataDir = o.dataDir.empty() ? userDataFolder() : o.dataDir;
   if (dataDir.empty()) return fail(fatal("no folder for save data: give one with --data-dir DIR"));
+  if (o.printPrefs) {
+    // Looking only: no folder made, no log file written, nothing kept aside or saved. A damaged
+    // store is described on standard error (the log echoes errors) and what still reads is printed.
+    Log log;
+    FilePrefStore prefs(dataDir + "/prefs.json", log, PrefAccess::ReadOnly);
+    std::printf("%s\n", prefs.toJson().c_str());
+    return nullptr;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (!std::filesystem::is_directory(dataDir)) return fail(fatal("cannot create the data folder " + dataDir));
@@ -96,19 +105,15 @@ std::unique_ptr<AppRun> AppRun::start(const std::vector<std::string>& args, int&
   Engine& engine = *run->engine_;
   engine.log().setEcho(o.verbose);
   engine.log().setKeepLines(false);
-  if (!engine.log().openFile(dataDir + "/hornfield.log"))
-    std::fprintf(stderr, "hornfield: warning: cannot write the log file in %s\n", dataDir.c_str());
+  std::string why;
+  if (!engine.log().openFile(dataDir + "/hornfield.log", &why))
+    std::fprintf(stderr, "hornfield: warning: cannot write the log file %s/hornfield.log (%s)\n", dataDir.c_str(),
+                 why.c_str());
   engine.random().seed(o.seed);
   engine.setClock(std::make_unique<SystemClock>(o.clockOffset));
 
-  auto prefs = std::make_unique<FilePrefStore>(dataDir + "/prefs.json", engine.log());
-  const PrefLoadReport report = prefs->loadReport();
-  if (report.foundDamage) std::fprintf(stderr, "hornfield: %s\n", report.message.c_str());
-  if (o.printPrefs) {
-    std::printf("%s\n", prefs->toJson().c_str());
-    return nullptr;
-  }
-  engine.setPrefs(std::move(prefs));
+  // Its load report reaches standard error once, through the log, which echoes every error.
+  engine.setPrefs(std::make_unique<FilePrefStore>(dataDir + "/prefs.json", engine.log()));
 
   if (!o.headless && !displayAvailable())
     return fail(fatal("no display found; run with --headless to play without a window (see --help)"));
@@ -163,7 +168,10 @@ int AppRun::finish() {
   if (finished_) return 0;
   finished_ = true;
   if (!options_.screenshot.empty()) writeScreenshot(*engine_, options_.screenshot);
+  std::string dumpError;
+  const bool dumped = options_.dumpScene.empty() || writeSceneDump(*engine_, options_.dumpScene, dumpError);
   engine_->shutdown();
+  if (!dumped) return fatal(dumpError);
   return 0;
 }
 

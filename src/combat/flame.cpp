@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
 #include "platform/input/on_screen_controls.h"
-#include "rewards/xp_load_data.h"
+#include "shop/xp_load_data.h"
 
 namespace hf {
 

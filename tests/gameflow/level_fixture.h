@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,7 @@
 #include "platform/ui/widgets.h"
 #include "app/engine_setup.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace hf::test {
 
@@ -56,6 +59,20 @@ class LevelTest : public EngineTest {
     frames(1);
   }
   void addTweens() { engine.addSystem(std::make_unique<TweenSystem>(engine)); }
+  // A build that holds the level alone, without the loader and the menus (as before they existed):
+  // leaving the level must still change scene rather than strand the player.
+  void openBuildWithoutMenus() {
+    namespace fs = std::filesystem;
+    const std::string data = std::string(HF_SOURCE_DIR) + "/data";
+    const std::string root = makeTempDir("hf-level-only-");
+    ASSERT_FALSE(root.empty());
+    fs::create_directories(root + "/scenes");
+    fs::create_symlink(data + "/templates", root + "/templates");
+    fs::create_symlink(data + "/scenes/BuildLevel1.json", root + "/scenes/BuildLevel1.json");
+    std::ofstream(root + "/scenes/scenes.json") << R"({"scenes": ["BuildLevel1"]})";
+    std::string error;
+    ASSERT_TRUE(engine.scenes().open(root, error)) << error;
+  }
 
   GameManager& gm() { return *GameManager::Instance.get(); }
   UIManager& ui() { return *UIManager::Instance.get(); }

@@ -293,153 +293,156 @@ const Template* SceneBuilder::findTemplate(const std::string& name) {
   return engine_.scenes().findTemplate(name);
 }
 
+namespace {
+std::vector<std::string> withKey(std::vector<std::string> path, std::string key) {
+  path.push_back(std::move(key));
+  return path;
+}
+}  // namespace
+
 bool SceneBuilder::createTree(const json& desc, SceneObject* parent, std::vector<std::unique_ptr<SceneObject>>* into,
                               const std::vector<std::string>& path, SceneObject** createdOut) {
   if (!desc.is_object()) return fail(path, "an object must be written as { ... }");
-  auto place = [&](std::unique_ptr<SceneObject> obj) -> SceneObject* {
-    SceneObject* raw = obj.get();
-    if (parent) {
-      obj->transform().parent_ = &parent->transform();
-      parent->transform().children_.push_back(&obj->transform());
-      parent->children_.push_back(std::move(obj));
-    } else {
-      into->push_back(std::move(obj));
-    }
-    return raw;
-  };
-  auto readVec3 = [&](const char* key, Vec3& out) -> bool {
-    auto it = desc.find(key);
-    if (it == desc.end()) return true;
-    auto fits = [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1e30; };
-    if (!it->is_array() || it->size() != 3 || !fits((*it)[0]) || !fits((*it)[1]) || !fits((*it)[2])) {
-      auto p = path;
-      p.push_back(key);
-      return fail(p, std::string("\"") + key + "\" must be an array of 3 numbers");
-    }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-    return true;
-  };
+  std::unique_ptr<SceneObject> made = makeObject(desc, path);
+  if (!made) return false;
+  SceneObject* obj = made.get();
+  if (parent) parent->adoptChild(std::move(made));
+  else into->push_back(std::move(made));
+  ++created_;
+  if (createdOut) *createdOut = obj;
+  SceneObject* treeRoot = obj;
+  for (SceneObject* p = parent; p; p = p->parent()) treeRoot = p;
+  return readObjectKeys(desc, *obj, path) && readTransform(desc, *obj, path) &&
+         addComponents(desc, *obj, *treeRoot, path) && createChildren(desc, *obj, path);
+}
 
-  SceneObject* obj = nullptr;
-  SceneObject* treeRootForFields = nullptr;
-  const std::string savedFile = file_;
-  const std::string* savedText = text_;
-  if (auto t = desc.find("template"); t != desc.end()) {
-    if (!t->is_string()) {
-      auto p = path;
-      p.push_back("template");
-      return fail(p, "\"template\" must be the name of a template");
-    }
-    const Template* tpl = findTemplate(t->get<std::string>());
-    if (!tpl) {
-      auto p = path;
-      p.push_back("template");
-      return fail(p, "no template named \"" + t->get<std::string>() + "\"");
-    }
-    // The template's own content reports its own file.
-    file_ = tpl->source;
-    text_ = &tpl->data->text;
-    std::vector<std::unique_ptr<SceneObject>> local;
-    const bool ok = createTree(tpl->data->object, nullptr, &local, {}, &obj);
-    file_ = savedFile;
-    text_ = savedText;
-    if (!ok) return false;
-    obj = place(std::move(local.front()));
-  } else {
+// A plain object of the name the description gives, or a copy of the template it names.
+std::unique_ptr<SceneObject> SceneBuilder::makeObject(const json& desc, const std::vector<std::string>& path) {
+  auto t = desc.find("template");
+  if (t == desc.end()) {
     std::string name = "Object";
     if (auto n = desc.find("name"); n != desc.end()) {
       if (!n->is_string()) {
-        auto p = path;
-        p.push_back("name");
-        return fail(p, "\"name\" must be a string");
+        fail(withKey(path, "name"), "\"name\" must be a string");
+        return nullptr;
       }
       name = n->get<std::string>();
     }
-    obj = place(std::make_unique<SceneObject>(engine_, name));
+    return std::make_unique<SceneObject>(engine_, name);
   }
-  ++created_;
-  if (createdOut) *createdOut = obj;
-  treeRootForFields = obj;
-  for (SceneObject* p = parent; p; p = p->parent()) treeRootForFields = p;
-
-  std::vector<std::string> here = path;
+  if (!t->is_string()) {
+    fail(withKey(path, "template"), "\"template\" must be the name of a template");
+    return nullptr;
+  }
+  const Template* tpl = findTemplate(t->get<std::string>());
+  if (!tpl) {
+    fail(withKey(path, "template"), "no template named \"" + t->get<std::string>() + "\"");
+    return nullptr;
+  }
+  // The template's own content reports its own file.
+  const std::string savedFile = file_;
+  const std::string* savedText = text_;
+  file_ = tpl->source;
+  text_ = &tpl->data->text;
+  std::vector<std::unique_ptr<SceneObject>> local;
+  const bool ok = createTree(tpl->data->object, nullptr, &local, {});
+  file_ = savedFile;
+  text_ = savedText;
+  if (!ok) return nullptr;
+  std::unique_ptr<SceneObject> obj = std::move(local.front());
   if (auto n = desc.find("name"); n != desc.end() && n->is_string()) obj->setName(n->get<std::string>());
-  if (!path.empty()) here.push_back("@" + obj->name());
+  return obj;
+}
 
+// The object's own keys besides its transform, components and children: tag and active.
+bool SceneBuilder::readObjectKeys(const json& desc, SceneObject& obj, const std::vector<std::string>& path) {
   for (auto it = desc.begin(); it != desc.end(); ++it) {
     const std::string& key = it.key();
     if (isComment(key) || key == "template" || key == "name" || key == "position" || key == "rotation" ||
         key == "scale" || key == "components" || key == "children")
       continue;
-    auto p = path;
-    p.push_back(key);
+    auto p = withKey(path, key);
     if (key == "tag") {
       if (!it->is_string()) return fail(p, "\"tag\" must be a string");
-      obj->setTag(it->get<std::string>());
+      obj.setTag(it->get<std::string>());
     } else if (key == "active") {
       if (!it->is_boolean()) return fail(p, "\"active\" must be true or false");
-      obj->activeSelf_ = it->get<bool>();
+      obj.setActive(it->get<bool>());  // not live yet: only the flag is set
     } else {
       return fail(p, "unknown key \"" + key + "\" (an object has name, tag, active, position, rotation, "
                      "scale, components, children, template)");
     }
   }
-  Vec3 v = obj->transform().localPosition();
-  if (!readVec3("position", v)) return false;
-  obj->transform().setLocalPosition(v);
-  v = obj->transform().localEulerAngles();
-  const bool hasRotation = desc.contains("rotation");
-  if (!readVec3("rotation", v)) return false;
-  if (hasRotation) obj->transform().setLocalEulerAngles(v);
-  v = obj->transform().localScale();
-  if (!readVec3("scale", v)) return false;
-  obj->transform().setLocalScale(v);
+  return true;
+}
 
-  if (auto comps = desc.find("components"); comps != desc.end()) {
-    auto cp = path;
-    cp.push_back("components");
-    if (!comps->is_array()) return fail(cp, "\"components\" must be an array");
-    for (std::size_t i = 0; i < comps->size(); ++i) {
-      const json& cd = (*comps)[i];
-      auto p = cp;
-      p.push_back(std::to_string(i));
-      if (!cd.is_object()) return fail(p, "a component must be written as {\"type\": ...}");
-      auto type = cd.find("type");
-      if (type == cd.end() || !type->is_string()) return fail(p, "a component needs a \"type\"");
-      const std::string tname = type->get<std::string>();
-      const TypeInfo* info = TypeRegistry::global().find(tname);
-      if (!info) return fail(p, "unknown component \"" + tname + "\"");
-      // On a template instance, an entry of a type the template has already sets that component.
-      Component* c = nullptr;
-      if (desc.contains("template"))
-        for (auto& existing : obj->components_)
-          if (existing->typeName() == tname) c = existing.get();
-      if (!c) {
-        if (!info->create) return fail(p, "\"" + tname + "\" cannot be placed on an object by itself");
-        c = obj->addComponent(*info);
-      }
-      if (auto en = cd.find("enabled"); en != cd.end()) {
-        if (!en->is_boolean()) {
-          p.push_back("enabled");
-          return fail(p, "\"enabled\" must be true or false");
-        }
-        c->enabled_ = en->get<bool>();
-      }
-      p.push_back("@" + tname);
-      jobs_.push_back({c, &cd, obj, treeRootForFields, p, file_, text_});
-    }
-  }
+bool SceneBuilder::readVec3(const json& desc, const char* key, const std::vector<std::string>& path, Vec3& out) {
+  auto it = desc.find(key);
+  if (it == desc.end()) return true;
+  auto fits = [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1e30; };
+  if (!it->is_array() || it->size() != 3 || !fits((*it)[0]) || !fits((*it)[1]) || !fits((*it)[2]))
+    return fail(withKey(path, key), std::string("\"") + key + "\" must be an array of 3 numbers");
+  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  return true;
+}
 
-  if (auto kids = desc.find("children"); kids != desc.end()) {
-    auto kp = path;
-    kp.push_back("children");
-    if (!kids->is_array()) return fail(kp, "\"children\" must be an array");
-    for (std::size_t i = 0; i < kids->size(); ++i) {
-      auto p = kp;
-      p.push_back(std::to_string(i));
-      if (!createTree((*kids)[i], obj, nullptr, p)) return false;
+// Position, rotation (Euler degrees) and scale; what the description leaves out keeps the template's.
+bool SceneBuilder::readTransform(const json& desc, SceneObject& obj, const std::vector<std::string>& path) {
+  Transform& t = obj.transform();
+  Vec3 v = t.localPosition();
+  if (!readVec3(desc, "position", path, v)) return false;
+  t.setLocalPosition(v);
+  v = t.localEulerAngles();
+  if (!readVec3(desc, "rotation", path, v)) return false;
+  if (desc.contains("rotation")) t.setLocalEulerAngles(v);
+  v = t.localScale();
+  if (!readVec3(desc, "scale", path, v)) return false;
+  t.setLocalScale(v);
+  return true;
+}
+
+// Each entry of "components" adds a component (or, on a template instance, sets the one of its type
+// the template has already) and records its fields for the second pass.
+bool SceneBuilder::addComponents(const json& desc, SceneObject& obj, SceneObject& treeRoot,
+                                 const std::vector<std::string>& path) {
+  auto comps = desc.find("components");
+  if (comps == desc.end()) return true;
+  const auto cp = withKey(path, "components");
+  if (!comps->is_array()) return fail(cp, "\"components\" must be an array");
+  for (std::size_t i = 0; i < comps->size(); ++i) {
+    const json& cd = (*comps)[i];
+    auto p = withKey(cp, std::to_string(i));
+    if (!cd.is_object()) return fail(p, "a component must be written as {\"type\": ...}");
+    auto type = cd.find("type");
+    if (type == cd.end() || !type->is_string()) return fail(p, "a component needs a \"type\"");
+    const std::string tname = type->get<std::string>();
+    const TypeInfo* info = TypeRegistry::global().find(tname);
+    if (!info) return fail(p, "unknown component \"" + tname + "\"");
+    Component* c = nullptr;
+    if (desc.contains("template"))
+      for (const auto& existing : obj.components())
+        if (existing->typeName() == tname) c = existing.get();
+    if (!c) {
+      if (!info->create) return fail(p, "\"" + tname + "\" cannot be placed on an object by itself");
+      c = obj.addComponent(*info);
     }
+    if (auto en = cd.find("enabled"); en != cd.end()) {
+      if (!en->is_boolean()) return fail(withKey(p, "enabled"), "\"enabled\" must be true or false");
+      c->setEnabled(en->get<bool>());  // not awake yet: only the flag is set
+    }
+    p.push_back("@" + tname);
+    jobs_.push_back({c, &cd, &obj, &treeRoot, p, file_, text_});
   }
+  return true;
+}
+
+bool SceneBuilder::createChildren(const json& desc, SceneObject& obj, const std::vector<std::string>& path) {
+  auto kids = desc.find("children");
+  if (kids == desc.end()) return true;
+  const auto kp = withKey(path, "children");
+  if (!kids->is_array()) return fail(kp, "\"children\" must be an array");
+  for (std::size_t i = 0; i < kids->size(); ++i)
+    if (!createTree((*kids)[i], &obj, nullptr, withKey(kp, std::to_string(i)))) return false;
   return true;
 }
 
@@ -468,35 +471,6 @@ bool SceneBuilder::applyFields(const std::vector<const std::vector<std::unique_p
   }
   jobs_.clear();
   return true;
-}
-
-// ---- instantiation of templates at run time ------------------------------------------------
-
-SceneObject* Engine::buildInstance(const Template& t, SceneObject* parent) {
-  if (!t.data) return nullptr;
-  SceneBuilder builder(*this, t.source, &t.data->text, nullptr);
-  std::vector<std::unique_ptr<SceneObject>> local;
-  SceneObject* root = nullptr;
-  if (!builder.createTree(t.data->object, nullptr, &local, {}, &root)) {
-    log_.error(builder.error());
-    return nullptr;
-  }
-  std::vector<const std::vector<std::unique_ptr<SceneObject>>*> lists{&local, &scenes_.roots(), &scenes_.persistentRoots()};
-  if (!builder.applyFields(lists)) {
-    log_.error(builder.error());
-    return nullptr;
-  }
-  std::unique_ptr<SceneObject> obj = std::move(local.front());
-  if (parent) {
-    obj->transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&obj->transform_);
-    obj->transform_.markDirty();
-    obj->persistent_ = parent->persistent_;
-    parent->children_.push_back(std::move(obj));
-  } else {
-    scenes_.roots().push_back(std::move(obj));
-  }
-  return root;
 }
 
 }  // namespace hf

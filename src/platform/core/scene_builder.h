@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/math.h"
 #include "platform/core/render_settings.h"
 #include "platform/core/template.h"
 
@@ -60,6 +61,14 @@ class SceneBuilder {
   bool applyComponentFields(Component& c, const nlohmann::json& desc, SceneObject& self, SceneObject& treeRoot,
                             const std::vector<std::string>& path, const std::string* text);
   const Template* findTemplate(const std::string& name);
+  // The steps of createTree, in order.
+  std::unique_ptr<SceneObject> makeObject(const nlohmann::json& desc, const std::vector<std::string>& path);
+  bool readObjectKeys(const nlohmann::json& desc, SceneObject& obj, const std::vector<std::string>& path);
+  bool readTransform(const nlohmann::json& desc, SceneObject& obj, const std::vector<std::string>& path);
+  bool readVec3(const nlohmann::json& desc, const char* key, const std::vector<std::string>& path, Vec3& out);
+  bool addComponents(const nlohmann::json& desc, SceneObject& obj, SceneObject& treeRoot,
+                     const std::vector<std::string>& path);
+  bool createChildren(const nlohmann::json& desc, SceneObject& obj, const std::vector<std::string>& path);
 
   Engine& engine_;
   std::string file_;
