@@ -9,7 +9,10 @@ set(web_left_out_files
   "/support/run_game\\.cpp$")                       # forks the game binary
 set(web_left_out_tests
   SampleRingTest.AWriterAndAReaderOnTwoThreadsLoseNothing
-  SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay)  # SDL mixes on a thread of its own
+  SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay  # SDL mixes on a thread of its own
+  # A FIFO, the pipe between two processes: emscripten's file system makes a plain file instead.
+  LogFile.ALinkOrAFifoAtItsNameIsRefused
+  HostilePrefFile.OnlyRegularFilesOfSaneSizeAreRead)
 foreach(pattern IN LISTS web_left_out_files)
   list(FILTER test_sources EXCLUDE REGEX "${pattern}")
 endforeach()

@@ -19,15 +19,20 @@ namespace {
 
 std::unique_ptr<hf::AppRun> gRun;
 
+// Tells the page that the game ended (or could not start), with its exit status.
+EM_JS(void, tellPageEnded, (int status), { if (Module.hfEnded) Module.hfEnded(status); });
+// Writes the store's folder to the browser's storage (page_pre.js).
+EM_JS(void, syncStoreFolder, (), { Module.hfSyncStore(); });
+
 // requestAnimationFrame comes at the screen's rate; a frame that comes this much early still runs,
 // so 30 frames a second on a 60 Hz screen is every other one, not one in three.
 constexpr double kEarlySlack = 0.004;
 
 void onFrame() {
   if (!gRun->running()) {
-    gRun->finish();
+    const int status = gRun->finish();
     emscripten_cancel_main_loop();
-    EM_ASM(if (Module.hfEnded) Module.hfEnded(););
+    tellPageEnded(status);
     return;
   }
   const double now = emscripten_get_now() / 1000.0;
@@ -58,12 +63,12 @@ int main(int argc, char** argv) {
   int status = 0;
   gRun = hf::AppRun::start(std::vector<std::string>(argv + 1, argv + argc), status);
   if (!gRun) {
-    EM_ASM({ if (Module.hfEnded) Module.hfEnded($0); }, status);
+    tellPageEnded(status);
     return status;
   }
   if (auto* store = dynamic_cast<hf::FilePrefStore*>(&gRun->engine().prefs())) {
     store->setSaveStepHook([](hf::FilePrefStore::SaveStep step) {
-      if (step == hf::FilePrefStore::SaveStep::SyncedFolder) EM_ASM(Module.hfSyncStore(););
+      if (step == hf::FilePrefStore::SaveStep::SyncedFolder) syncStoreFolder();
     });
   }
   // 0: at the browser's frame rate; the frame step itself holds the game's target rate.
