@@ -155,18 +155,31 @@ double AppRun::nextFrameDue() const {
 }
 
 void AppRun::frame(double now) {
-  if (options_.headless) {
-    engine_->step(1.0 / 30.0);
-    return;
-  }
-  const double elapsed = last_ < 0 ? frameLength(*engine_) : now - last_;
+  if (first_ < 0) first_ = now;
+  const double elapsed = options_.headless ? 1.0 / 30.0 : last_ < 0 ? frameLength(*engine_) : now - last_;
   last_ = now;
+  using Clock = std::chrono::steady_clock;
+  const auto began = Clock::now();
   engine_->step(elapsed);
+  const double took = std::chrono::duration<double>(Clock::now() - began).count();
+  ++times_.frames;
+  times_.stepSeconds += took;
+  times_.longestStep = std::max(times_.longestStep, took);
+  times_.firstToLast = now - first_;
+}
+
+std::string AppRun::FrameTimes::summary() const {
+  char line[160];
+  const double rate = frames > 1 && firstToLast > 0 ? (frames - 1) / firstToLast : 0;
+  std::snprintf(line, sizeof line, "frames: %d, step %.2f ms on average, %.2f ms at most, %.1f a second", frames,
+                frames ? 1000 * stepSeconds / frames : 0.0, 1000 * longestStep, rate);
+  return line;
 }
 
 int AppRun::finish() {
   if (finished_) return 0;
   finished_ = true;
+  if (times_.frames > 0) engine_->log().info(times_.summary());
   if (!options_.screenshot.empty()) writeScreenshot(*engine_, options_.screenshot);
   std::string dumpError;
   const bool dumped = options_.dumpScene.empty() || writeSceneDump(*engine_, options_.dumpScene, dumpError);

@@ -33,12 +33,25 @@ class AppRun {
   Engine& engine() { return *engine_; }
   const CommandLine& options() const { return options_; }
 
+  // How long the frames took to compute (the engine's step, drawing included) and how far apart
+  // they came, for the log line at the end and for measuring a build.
+  struct FrameTimes {
+    int frames = 0;
+    double stepSeconds = 0;     // all steps together
+    double longestStep = 0;
+    double firstToLast = 0;     // the driver's clock from the first frame to the last
+    std::string summary() const;  // "frames: 300, step 2.10 ms on average, 9.80 ms at most, 30.0 a second"
+  };
+  const FrameTimes& frameTimes() const { return times_; }
+
  private:
   AppRun() = default;
   CommandLine options_;
   std::unique_ptr<Engine> engine_;
-  double last_ = -1;  // the steady clock at the last frame; negative before the first
+  double first_ = -1;  // the driver's clock at the first frame; negative before it
+  double last_ = -1;   // and at the last frame
   bool finished_ = false;
+  FrameTimes times_;
 };
 
 // The desktop's blocking loop: start, frames paced to the target frame rate (or as fast as possible

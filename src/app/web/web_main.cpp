@@ -57,6 +57,13 @@ EMSCRIPTEN_KEEPALIVE const char* hf_control_center(const char* name) {
   return out.c_str();
 }
 
+// How long the frames so far took: AppRun::FrameTimes::summary(); for measuring the page.
+EMSCRIPTEN_KEEPALIVE const char* hf_frame_times() {
+  static std::string out;
+  out = gRun ? gRun->frameTimes().summary() : std::string();
+  return out.c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
