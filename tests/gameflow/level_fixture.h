@@ -33,6 +33,7 @@
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
 #include "support/source_tree.h"
+#include "support/temp_dir.h"
 
 namespace hf::test {
 

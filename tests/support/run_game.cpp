@@ -23,12 +23,6 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-std::string makeTempDir(const std::string& prefix) {
-  std::string tmpl = testing::TempDir() + prefix + "XXXXXX";
-  char* made = mkdtemp(tmpl.data());
-  return made ? std::string(made) : std::string();
-}
-
 GameRun runGame(const std::vector<std::string>& args) {
   GameRun r;
   const std::string dir = makeTempDir("hf-run-");
