@@ -119,6 +119,9 @@ void registerGameTypes() {
 }
 
 void registerGameContent() {
+  static bool done = false;  // once: the sounds made so far stay made
+  if (done) return;
+  done = true;
   InputBindings::registered() = gameInputBindings();
   SoundBank::registered() = gameSounds();
   AnimPresets::registered() = gameAnimationPresets();
