@@ -48,6 +48,15 @@ struct FieldCodec<TextAlign> {
 };
 
 template <>
+struct FieldCodec<NavigationMode> {
+  static constexpr std::array<std::string_view, 4> kNames{"Automatic", "Vertical", "Horizontal", "None"};
+  static bool read(const FieldSource& s, NavigationMode& out, std::string& error) {
+    return codec_detail::readChoice(s, out, kNames, error);
+  }
+  static void write(const NavigationMode& v, FieldSink& out) { codec_detail::writeChoice(v, kNames, out); }
+};
+
+template <>
 struct FieldCodec<Ease> {
   static constexpr std::array<std::string_view, 4> kNames{"Linear", "InOutQuad", "OutBack", "OutQuad"};
   static bool read(const FieldSource& s, Ease& out, std::string& error) {

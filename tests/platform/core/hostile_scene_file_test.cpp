@@ -8,6 +8,7 @@
 #include "platform/core/scene_builder.h"
 #include "probe.h"
 #include "support/engine_fixture.h"
+#include "support/source_tree.h"
 
 namespace hf::test {
 namespace {
@@ -41,7 +42,7 @@ class HostileSceneTest : public EngineTest {
     TypeRegistry::global().add<Probe>();
     journal().clear();
     std::string error;
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
     ASSERT_TRUE(engine.scenes().loadNow("Demo"));
     engine.log().clear();
   }
