@@ -11,6 +11,7 @@
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "menus/menu_carousel.h"
 #include "menus/xp_fade.h"
 #include "menus/xp_loader.h"
 #include "menus/xp_menu_world_manager.h"
@@ -23,6 +24,8 @@
 #include "settings/scene_switches.h"
 #include "settings/xp_settings.h"
 #include "settings/xp_user_settings.h"
+#include "shop/entry_purchase.h"
+#include "shop/locked_entries.h"
 #include "shop/xp_item.h"
 #include "shop/xp_load_data.h"
 
@@ -72,8 +75,20 @@ void registerGameTypes() {
   reg.add<XPSpecialFX>();
   reg.add<XPVideoButton>();
   reg.add<XPVideoAds>();
+  reg.add<MenuScript>();
+  reg.add<MenuButtonController>();
+  reg.add<BikeStatsUI>();
+  reg.add<RaceStatsUI>();
   // Shop.
   reg.add<XPItem>();
+  reg.add<Stats>();
+  reg.add<VehicleStats>();
+  reg.add<LevelStats>();
+  reg.add<LockedItem>();
+  reg.add<UnlockForCash>();
+  reg.add<ShowIfButtonLocked>();
+  reg.add<DisplayPlayerData>();
+  reg.add<XPBuyEntry>();
   reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/engine_setup.h"
+#include "app/game_types.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/null_renderer.h"
 #include "backends/headless/recording_ads.h"
@@ -33,6 +34,7 @@ class MenuTest : public EngineTest {
 
   void SetUp() override {
     registerAllTypes();
+    bindGameServices(engine);
     input = &engine.addSystem(std::make_unique<StandardInput>(engine));
     ui = &engine.addSystem(std::make_unique<UiSystem>(engine));
     engine.addSystem(std::make_unique<TweenSystem>(engine));
