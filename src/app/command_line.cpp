@@ -102,8 +102,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.seedGiven = true;
     } else if (a == "--clock-offset") {
       if (!value(v)) return r;
-      if (!parseNumber(v, o.clockOffset)) {
-        r.error = "--clock-offset needs a whole number of seconds, not \"" + v + "\"";
+      if (!parseNumber(v, o.clockOffset) || o.clockOffset < -kMaxClockOffset || o.clockOffset > kMaxClockOffset) {
+        r.error = "--clock-offset needs a whole number of seconds within 100 years (" +
+                  std::to_string(kMaxClockOffset) + "), not \"" + v + "\"";
         return r;
       }
     } else if (a == "--platform") {

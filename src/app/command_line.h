@@ -7,6 +7,10 @@
 
 namespace hf {
 
+// How far --clock-offset may move the wall clock: 100 years either way keeps every moment the
+// game stores (ticks of 100 ns since the year 1) far inside a signed 64-bit integer.
+constexpr std::int64_t kMaxClockOffset = 100LL * 366 * 24 * 3600;
+
 struct CommandLine {
   bool help = false;
   bool version = false;

@@ -3,8 +3,12 @@
 #include "combat/deal_damage.h"
 #include "combat/flame.h"
 #include "combat/health.h"
+#include "gameflow/controls_hint.h"
 #include "gameflow/count_down.h"
+#include "gameflow/game_animations.h"
+#include "gameflow/game_controls.h"
 #include "gameflow/game_manager.h"
+#include "gameflow/game_sounds.h"
 #include "gameflow/level_setup.h"
 #include "gameflow/overhead_text.h"
 #include "gameflow/pause_key.h"
@@ -44,6 +48,7 @@ void registerGameTypes() {
   reg.add<EnemyHealthBar>();
   reg.add<DemoTextFade>();
   reg.add<PauseGameScreenShot>();
+  reg.add<ControlsHint>();
   reg.add<LoadLevelStuff>();
   reg.add<ChoosePlayer>();
   reg.add<LoadNewBike>();
@@ -92,6 +97,12 @@ void registerGameTypes() {
   reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
+}
+
+void registerGameContent() {
+  InputBindings::registered() = gameInputBindings();
+  SoundBank::registered() = gameSounds();
+  AnimPresets::registered() = gameAnimationPresets();
 }
 
 void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "support/run_game.h"
@@ -79,8 +81,20 @@ TEST(SceneDumpE2E, AScriptedRunDumpsTheLevelAsItStandsWhenTheRunEnds) {
   EXPECT_EQ((*buttons)["active"], false);
 }
 
-TEST(SceneDumpE2E, EveryGameOverScreenLeadsOnToItsButtons) {
-  // Whatever the draws, a level whose video offer has no button to press shows the buttons.
+// The buttons the player can press on the game-over screen as the dump shows it.
+std::vector<std::string> gameOverButtonsShown(const json& dump) {
+  std::vector<std::string> shown;
+  for (const json& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.rfind("Canvas/GameOverPanel/", 0) != 0 || !o["activeInHierarchy"].get<bool>()) continue;
+    for (const json& c : o["components"])
+      if (c["type"] == "Button" && c["enabled"].get<bool>()) shown.push_back(path);
+  }
+  return shown;
+}
+
+TEST(SceneDumpE2E, EveryGameOverScreenLeadsOnToAButton) {
+  // Whatever the draws (about half of them offer the ready video), the screen ends with buttons.
   for (int seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const std::string dir = makeTempDir("hf-dump-");
@@ -90,8 +104,13 @@ TEST(SceneDumpE2E, EveryGameOverScreenLeadsOnToItsButtons) {
     ASSERT_EQ(r.game.status, 0) << r.game.err;
     ASSERT_TRUE(r.dump.is_object());
     EXPECT_EQ((*objectAt(r.dump, "Player"))["active"], false);  // the game ended
-    EXPECT_EQ((*objectAt(r.dump, "Canvas/GameOverPanel/GameOverButtons"))["activeInHierarchy"], true);
     EXPECT_EQ((*componentOf(r.dump, "Canvas/GameOverPanel", "CanvasGroup"))["fields"]["alpha"], 1.0);
+    const std::vector<std::string> buttons = gameOverButtonsShown(r.dump);
+    EXPECT_FALSE(buttons.empty()) << "a game-over screen with nothing to press";
+    // Without a video to offer a button for, the way on is the game-over buttons.
+    if ((*objectAt(r.dump, "Canvas/GameOverPanel/ButsVid"))["active"] == false) {
+      EXPECT_EQ((*objectAt(r.dump, "Canvas/GameOverPanel/GameOverButtons"))["activeInHierarchy"], true);
+    }
   }
 }
 

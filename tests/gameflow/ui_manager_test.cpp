@@ -177,8 +177,14 @@ TEST_F(UIManagerTest, AReadyVideoIsOfferedAboutHalfTheTimeInsteadOfTheButtons) {
 }
 
 TEST_F(UIManagerTest, WithoutAVideoButtonAReadyVideoIsNeverOfferedAndTheButtonsShow) {
-  // The level's video panels are empty until there are rewarded-video buttons.
   loadLevel();
+  // Panels with no button in them, as the level had them before it had rewarded-video buttons.
+  for (const char* path : {"Canvas/GameOverPanel/VideoButtons", "Canvas/GameOverPanel/ButsVid"}) {
+    std::vector<SceneObject*> holders;
+    for (const auto& child : object(path).children())
+      if (child->getComponentInChildren<Button>(true)) holders.push_back(child.get());
+    for (SceneObject* h : holders) engine.destroyImmediate(*h);
+  }
   gm().UnPauseGame();
   ASSERT_FALSE(ui().hasVideoButton());
   for (int i = 0; i < 12; ++i) {

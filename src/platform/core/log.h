@@ -17,8 +17,9 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Opens (appends to) the log file; false with no file when it cannot be opened.
-  bool openFile(const std::string& path);
+  // Opens (appends to) the log file; false with no file, and `why`, when it cannot be opened.
+  // Only a regular file is written to: a link at that name is refused, never followed.
+  bool openFile(const std::string& path, std::string* why = nullptr);
   void setEcho(bool toStderr) { echo_ = toStderr; }
   // Keeps every line in memory (on by default; the headless runner and tests read them back).
   void setKeepLines(bool keep) { keep_ = keep; }

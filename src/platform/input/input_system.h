@@ -9,8 +9,9 @@
 //   MouseDelta         `position` holds how far the mouse moved, in pixels (relative mode)
 //   PointerDown/Up     pointer `pointer` pressed or released at `position` (finger, or for
 //                      pointer 0 the left mouse button; KeyDown/Up of Key::MouseLeft is the same)
-//   Axis               game pad or scripted axis `name` now reads `value` (-1..1), until changed
-//   ButtonDown/Up      game pad or scripted button `name`
+//   Axis               a game pad stick (pad_names.h) or scripted axis `name` now reads `value`
+//                      (-1..1), until changed
+//   ButtonDown/Up      a game pad button (pad_names.h) or scripted button `name`
 //   Text               typed text in `name`
 #pragma once
 #include <string>
@@ -23,15 +24,6 @@
 namespace hf {
 
 enum class Platform { Desktop, MacOS, Android, IOS };
-
-// Game-pad buttons by their place on the pad, as the window sends them (ButtonDown/Up events; a
-// script presses them the same way). The game gives them meaning; the UI's focus reads A, B and the
-// cross.
-namespace pad {
-inline constexpr std::string_view kA = "Pad A", kB = "Pad B", kX = "Pad X", kY = "Pad Y";
-inline constexpr std::string_view kUp = "Pad Up", kDown = "Pad Down", kLeft = "Pad Left", kRight = "Pad Right";
-inline constexpr std::string_view kStart = "Pad Start", kBack = "Pad Back";
-}  // namespace pad
 
 enum class Key {
   Unknown, Space, Escape, Return, Backspace, Tab, Up, Down, Left, Right,
@@ -47,7 +39,7 @@ struct InputEvent {
   enum class Type { KeyDown, KeyUp, MouseMove, MouseDelta, PointerDown, PointerUp, Axis, ButtonDown, ButtonUp, Text };
   Type type = Type::KeyDown;
   Key key = Key::Unknown;
-  std::string name;    // axis or button name ("Horizontal", "Bite"), or typed text
+  std::string name;    // axis or button name ("Vertical", "pad A"), or typed text
   float value = 0.f;   // axis value
   Vec2 position{0.f};  // pointer position in window pixels, y down; mouse delta
   int pointer = 0;     // touch finger or mouse (0)

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/input/pad_names.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
@@ -160,12 +161,12 @@ void UiNavigation::update(const InputSystem& in) {
     }
   }
   auto pressed = [&](Key k, std::string_view padButton) { return in.getKeyDown(k) || in.getButtonDown(padButton); };
-  if (pressed(Key::Up, pad::kUp)) move(NavDirection::Up);
-  if (pressed(Key::Down, pad::kDown)) move(NavDirection::Down);
-  if (pressed(Key::Left, pad::kLeft)) move(NavDirection::Left);
-  if (pressed(Key::Right, pad::kRight)) move(NavDirection::Right);
-  if (pressed(Key::Return, pad::kA)) submit();
-  if (pressed(Key::Escape, pad::kB) || in.getKeyDown(Key::AndroidBack)) cancel();
+  if (pressed(Key::Up, pad::Up)) move(NavDirection::Up);
+  if (pressed(Key::Down, pad::Down)) move(NavDirection::Down);
+  if (pressed(Key::Left, pad::Left)) move(NavDirection::Left);
+  if (pressed(Key::Right, pad::Right)) move(NavDirection::Right);
+  if (pressed(Key::Return, pad::A)) submit();
+  if (pressed(Key::Escape, pad::B) || in.getKeyDown(Key::AndroidBack)) cancel();
 }
 
 }  // namespace hf

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/input/pad_names.h"
 #include "platform/input/standard_input.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/ui/ui_navigation.h"
@@ -78,8 +79,8 @@ TEST_F(UiNavigationTest, TheFirstArrowShowsTheFocusAndTheNextOnesMoveItToTheNear
     EXPECT_EQ(focusName(), k.to) << k.from->object().name() << " " << static_cast<int>(k.arrow);
   }
   nav().setFocus(a, true);
-  padButton(pad::kRight);
-  padButton(pad::kDown);
+  padButton(pad::Right);
+  padButton(pad::Down);
   EXPECT_EQ(focusName(), "D");
   EXPECT_TRUE(clicks.empty());  // moving presses nothing
 }
@@ -126,7 +127,7 @@ TEST_F(UiNavigationTest, ReturnOrPadAPressesTheFocusedControlOnceItShows) {
   EXPECT_TRUE(nav().focusVisible());
   EXPECT_EQ(clicks.size(), 1u);
   key(Key::Return);
-  padButton(pad::kA);
+  padButton(pad::A);
   EXPECT_EQ(clicks, (std::vector<std::string>{"B", "B", "B"}));
   nav().setFocus(&t, true);
   key(Key::Return);
@@ -140,7 +141,7 @@ TEST_F(UiNavigationTest, TheBackKeyClicksTheTopmostCancelButtonOnShow) {
   key(Key::Escape);
   SceneObject& popup = child(canvas->object(), "Popup");
   button(popup, "Close", {900, 100}).cancel = true;
-  padButton(pad::kB);
+  padButton(pad::B);
   key(Key::AndroidBack);
   popup.setActive(false);
   key(Key::Escape);
