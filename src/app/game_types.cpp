@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "combat/deal_damage.h"
+#include "combat/fire_fx_controller.h"
 #include "combat/flame.h"
 #include "combat/health.h"
 #include "gameflow/controls_hint.h"
@@ -31,6 +32,7 @@
 #include "shop/entry_purchase.h"
 #include "shop/locked_entries.h"
 #include "shop/xp_item.h"
+#include "shop/xp_menu_item_manager.h"
 #include "shop/xp_load_data.h"
 
 namespace hf {
@@ -94,6 +96,8 @@ void registerGameTypes() {
   reg.add<ShowIfButtonLocked>();
   reg.add<DisplayPlayerData>();
   reg.add<XPBuyEntry>();
+  reg.add<XPMenuItemManager>();
+  reg.add<FireFXController>();
   reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
