@@ -18,6 +18,7 @@
 #include "gameflow/ui_manager.h"
 #include "menus/menu_carousel.h"
 #include "menus/xp_fade.h"
+#include "menus/xp_high_score.h"
 #include "menus/xp_loader.h"
 #include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
@@ -27,6 +28,7 @@
 #include "rewards/xp_ads_mediator.h"
 #include "settings/configuration_director.h"
 #include "settings/scene_switches.h"
+#include "settings/xp_audio_settings.h"
 #include "settings/xp_settings.h"
 #include "settings/xp_user_settings.h"
 #include "shop/entry_purchase.h"
@@ -57,6 +59,7 @@ void registerGameTypes() {
   // Settings.
   reg.add<XPSettings>();
   reg.add<XPUserSettings>();
+  reg.add<XPAudioSettings>();
   reg.add<XPToggleSceneObjects>();
   reg.add<XPRemove>();
   // Health and powers.
@@ -86,6 +89,7 @@ void registerGameTypes() {
   reg.add<MenuButtonController>();
   reg.add<BikeStatsUI>();
   reg.add<RaceStatsUI>();
+  reg.add<XPHighScore>();
   // Shop.
   reg.add<XPItem>();
   reg.add<Stats>();
@@ -109,6 +113,12 @@ void registerGameContent() {
   AnimPresets::registered() = gameAnimationPresets();
 }
 
-void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }
+void bindGameServices(Engine& engine) {
+  ConfigurationDirector::bind(&engine.prefs(), &engine.log());
+  // The mixer follows the volume keys of the store; reading them here puts the configuration's own
+  // defaults there on a first run, so the game never starts at a louder volume than its settings say.
+  ConfigurationDirector::Audio::MusicVolume();
+  ConfigurationDirector::Audio::SFXVolume();
+}
 
 }  // namespace hf
