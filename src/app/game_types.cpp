@@ -17,7 +17,9 @@
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "menus/menu_carousel.h"
 #include "menus/xp_fade.h"
+#include "menus/xp_high_score.h"
 #include "menus/xp_loader.h"
 #include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
@@ -34,9 +36,13 @@
 #include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/scene_switches.h"
+#include "settings/xp_audio_settings.h"
 #include "settings/xp_settings.h"
 #include "settings/xp_user_settings.h"
+#include "shop/entry_purchase.h"
+#include "shop/locked_entries.h"
 #include "shop/xp_item.h"
+#include "shop/xp_menu_item_manager.h"
 #include "shop/xp_load_data.h"
 
 namespace hf {
@@ -61,6 +67,7 @@ void registerGameTypes() {
   // Settings.
   reg.add<XPSettings>();
   reg.add<XPUserSettings>();
+  reg.add<XPAudioSettings>();
   reg.add<XPToggleSceneObjects>();
   reg.add<XPRemove>();
   // Health and powers.
@@ -100,8 +107,22 @@ void registerGameTypes() {
   reg.add<XPSocialMedia>();
   reg.add<XPSpecialFX>();
   reg.add<XPVideoButton>();
+  reg.add<MenuScript>();
+  reg.add<MenuButtonController>();
+  reg.add<BikeStatsUI>();
+  reg.add<RaceStatsUI>();
+  reg.add<XPHighScore>();
   // Shop.
   reg.add<XPItem>();
+  reg.add<Stats>();
+  reg.add<VehicleStats>();
+  reg.add<LevelStats>();
+  reg.add<LockedItem>();
+  reg.add<UnlockForCash>();
+  reg.add<ShowIfButtonLocked>();
+  reg.add<DisplayPlayerData>();
+  reg.add<XPBuyEntry>();
+  reg.add<XPMenuItemManager>();
   reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
@@ -127,6 +148,12 @@ void registerGameContent() {
   AnimPresets::registered() = gameAnimationPresets();
 }
 
-void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }
+void bindGameServices(Engine& engine) {
+  ConfigurationDirector::bind(&engine.prefs(), &engine.log());
+  // The mixer follows the volume keys of the store; reading them here puts the configuration's own
+  // defaults there on a first run, so the game never starts at a louder volume than its settings say.
+  ConfigurationDirector::Audio::MusicVolume();
+  ConfigurationDirector::Audio::SFXVolume();
+}
 
 }  // namespace hf
