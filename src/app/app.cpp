@@ -16,6 +16,7 @@
 #include "app/statics.h"
 #include "backends/sdl/sdl_paths.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_dump.h"
 #include "platform/prefs/file_pref_store.h"
 
 namespace hf {
@@ -71,6 +72,14 @@ int runApp(int argc, char** argv) {
   // Data folder: preferences and the log.
   std::string dataDir = o.dataDir.empty() ? userDataFolder() : o.dataDir;
   if (dataDir.empty()) return fatal("no folder for save data: give one with --data-dir DIR");
+  if (o.printPrefs) {
+    // Looking only: no folder made, no log file written, nothing kept aside or saved. A damaged
+    // store is described on standard error (the log echoes errors) and what still reads is printed.
+    Log log;
+    FilePrefStore prefs(dataDir + "/prefs.json", log, PrefAccess::ReadOnly);
+    std::printf("%s\n", prefs.toJson().c_str());
+    return 0;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (!std::filesystem::is_directory(dataDir)) return fatal("cannot create the data folder " + dataDir);
@@ -79,20 +88,15 @@ int runApp(int argc, char** argv) {
   Engine engine;
   engine.log().setEcho(o.verbose);
   engine.log().setKeepLines(false);
-  if (!engine.log().openFile(dataDir + "/hornfield.log"))
-    std::fprintf(stderr, "hornfield: warning: cannot write the log file in %s\n", dataDir.c_str());
+  std::string why;
+  if (!engine.log().openFile(dataDir + "/hornfield.log", &why))
+    std::fprintf(stderr, "hornfield: warning: cannot write the log file %s/hornfield.log (%s)\n", dataDir.c_str(),
+                 why.c_str());
   engine.random().seed(o.seed);
   engine.setClock(std::make_unique<SystemClock>(o.clockOffset));
 
-  auto prefs = std::make_unique<FilePrefStore>(dataDir + "/prefs.json", engine.log());
-  const PrefLoadReport report = prefs->loadReport();
-  if (o.printPrefs) {
-    if (report.foundDamage) std::fprintf(stderr, "hornfield: %s\n", report.message.c_str());
-    std::printf("%s\n", prefs->toJson().c_str());
-    return 0;
-  }
-  if (report.foundDamage) std::fprintf(stderr, "hornfield: %s\n", report.message.c_str());
-  engine.setPrefs(std::move(prefs));
+  // Its load report reaches standard error once, through the log, which echoes every error.
+  engine.setPrefs(std::make_unique<FilePrefStore>(dataDir + "/prefs.json", engine.log()));
 
   if (!o.headless && !displayAvailable())
     return fatal("no display found; run with --headless to play without a window (see --help)");
@@ -134,7 +138,10 @@ int runApp(int argc, char** argv) {
     last = now;
   }
   if (!o.screenshot.empty()) writeScreenshot(engine, o.screenshot);
+  std::string dumpError;
+  const bool dumped = o.dumpScene.empty() || writeSceneDump(engine, o.dumpScene, dumpError);
   engine.shutdown();
+  if (!dumped) return fatal(dumpError);
   return 0;
 }
 

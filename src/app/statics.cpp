@@ -1,5 +1,6 @@
 #include "app/statics.h"
 
+#include "combat/go_invisible.h"
 #include "combat/health.h"
 #include "gameflow/count_down.h"
 #include "gameflow/game_manager.h"
@@ -27,6 +28,7 @@ void resetGameStatics() {
   CountDown::resetStatics();
   LoadLevelStuff::resetStatics();
   Health::resetStatics();
+  GoInvisible::resetStatics();
   SnakeStats::resetStatics();
   LevelUp::resetStatics();
   ConfigurationDirector::resetStatics();

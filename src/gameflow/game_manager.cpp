@@ -172,7 +172,13 @@ void GameManager::ContinueGame() {
   hasGameStarted = true;
   if (p) p->setActive(true);
   if (health) health->currentHealth = 1.f;
-  if (UIManager* ui = UIManager::Instance.get()) ui->ShowHud();
+  if (UIManager* ui = UIManager::Instance.get()) {
+    ui->ShowHud();
+    // The game-over screen's lines and buttons are not part of the HUD: a continue clears them, and
+    // the best label shows the best that game over may have just stored.
+    ui->HideGameOver();
+    ui->SetHighScore();
+  }
   engine().log().info("Continue game");
   time().setTimeScale(1.f);
   if (SmackObject* smack = smackObject.get()) smack->ResetStuff();

@@ -18,6 +18,7 @@
 #include "rewards/timestamp.h"
 #include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
+#include "support/source_tree.h"
 #include "support/engine_fixture.h"
 
 namespace hf::test {
@@ -38,7 +39,7 @@ class RewardsTest : public EngineTest {
     engine.addSystem(std::make_unique<UiSystem>(engine));
     ConfigurationDirector::bind(&engine.prefs(), &engine.log());
     std::string error;  // the deployment settings of the test build live beside the scenes
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
 
   PrefStore& prefs() { return engine.prefs(); }

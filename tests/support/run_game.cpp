@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/source_tree.h"
+
 namespace hf::test {
 
 namespace {
@@ -38,7 +40,7 @@ GameRun runGame(const std::vector<std::string>& args) {
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
-    std::string bin = HF_GAME_BINARY;
+    std::string bin = gameBinary();
     argv.push_back(bin.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());

@@ -90,7 +90,8 @@ void CharacterMovement::move(const Vec3& desiredVelocity, bool jump, bool crouch
   const float len = glm::length(change);
   if (len > rate * dt && len > 0.f) change *= rate * dt / len;
   if (len > 0.f) rb->addForce(change, ForceMode::VelocityChange);
-  if (jump && grounded_ && jumpHeight > 0.f) {
+  jumped_ = jump && grounded_ && jumpHeight > 0.f;
+  if (jumped_) {
     const float g = std::fabs(engine().system<PhysicsSystem>()->gravity().y);
     Vec3 now = rb->velocity();
     now.y = std::sqrt(2.f * g * jumpHeight);

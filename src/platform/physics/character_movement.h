@@ -27,6 +27,8 @@ class CharacterMovement : public Component {
   // One physics step of movement toward `desiredVelocity` (its vertical part is ignored).
   void move(const Vec3& desiredVelocity, bool jump, bool crouch);
   bool isGrounded() const { return grounded_; }
+  // The last move left the ground with a jump.
+  bool jumped() const { return jumped_; }
   const Vec3& groundNormal() const { return groundNormal_; }
   bool isCrouching() const { return crouching_; }
   Rigidbody* body();
@@ -40,6 +42,7 @@ class CharacterMovement : public Component {
   CapsuleCollider* capsule_ = nullptr;
   bool grounded_ = false;
   bool crouching_ = false;
+  bool jumped_ = false;
   bool warned_ = false;
   Vec3 groundNormal_{0.f, 1.f, 0.f};
 };

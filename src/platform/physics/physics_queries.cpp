@@ -58,12 +58,13 @@ RaycastHit PhysicsSystem::hitFrom(const RawHit& raw, float distance) const {
 }
 
 bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                            std::uint32_t layerMask, QueryTriggers triggers) {
+                            std::uint32_t layerMask, QueryTriggers triggers, const BodyOwner* ignore) {
+  ++rays_;
   Vec3 dir;
   if (!ray(origin, direction, maxDistance, dir)) return false;
   flushPending();
   RawHit raw;
-  if (!backend_->raycast(origin, origin + dir * maxDistance, LayerFilter(layerMask, triggers, nullptr), raw))
+  if (!backend_->raycast(origin, origin + dir * maxDistance, LayerFilter(layerMask, triggers, ignore), raw))
     return false;
   hit = hitFrom(raw, raw.fraction * maxDistance);
   return hit.collider != nullptr;
@@ -71,6 +72,7 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                   std::uint32_t layerMask, QueryTriggers triggers) {
+  ++rays_;
   std::vector<RaycastHit> out;
   Vec3 dir;
   if (!ray(origin, direction, maxDistance, dir)) return out;

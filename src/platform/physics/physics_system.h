@@ -31,10 +31,14 @@ class PhysicsSystem : public EngineSystem {
   void setGravity(const Vec3& g);
   std::uint64_t stepCount() const { return steps_; }
   std::size_t contactPairCount() const { return contacts_.pairCount(); }
+  // Rays cast since the world was made (raycast and raycastAll); tests and benchmarks count queries.
+  std::uint64_t rayCount() const { return rays_; }
 
-  // Queries. `direction` need not be unit length; hits are nearest first.
+  // Queries. `direction` need not be unit length; hits are nearest first. A ray skips `ignore` (a
+  // body, with every shape of it: the caster's own).
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-               std::uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+               std::uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide,
+               const BodyOwner* ignore = nullptr);
   std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                      std::uint32_t layerMask = kDefaultRaycastLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide);
@@ -95,6 +99,7 @@ class PhysicsSystem : public EngineSystem {
   std::vector<RawContactPair> rawPairs_;
   std::vector<RawContactPoint> rawPoints_;
   std::uint64_t steps_ = 0;
+  std::uint64_t rays_ = 0;
   std::uint32_t nextId_ = 1;
   int nextGroup_ = 0;
   // The engine's step accumulator, mirrored to know which step is a frame's last (see beginFrame).

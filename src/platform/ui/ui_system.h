@@ -10,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/input/input_system.h"
+#include "platform/ui/ui_navigation.h"
 
 namespace hf {
 
@@ -52,8 +53,13 @@ class UiSystem : public EngineSystem {
   TextField* focusedField() const { return focused_.get(); }
   void focus(TextField* field);  // null: none; the field losing the focus fires onEndEdit
 
+  // The keyboard and pad focus of canvases that navigate (see ui_navigation.h).
+  UiNavigation& navigation() { return nav_; }
+  const UiNavigation& navigation() const { return nav_; }
+
   // When the engine has an InputSystem, its pointers, typed text, Backspace, Return and Escape are
-  // read after the routines each frame.
+  // read after the routines each frame; with no text field in edit, the arrows, Return, Escape and
+  // the pad's cross, A and B work the focus.
   // Off: the app calls the functions above itself.
   void setReadInput(bool on) { readInput_ = on; }
 
@@ -75,6 +81,7 @@ class UiSystem : public EngineSystem {
   Press takePress(int pointer);
 
   Engine& engine_;
+  UiNavigation nav_{engine_, *this};
   Vec2 screen_{0.f, 0.f};
   std::vector<Press> presses_;
   Ref<TextField> focused_;
@@ -84,7 +91,8 @@ class UiSystem : public EngineSystem {
 // The screen size the UiSystem knows (zero when there is none or it was not told).
 Vec2 screenSizeFor(Engine& engine);
 
-// Clicks the Button (or flips the Toggle) of the first active object of that name (or path).
+// Clicks the Button (or flips the Toggle) of the first active object of that name (or path) whose
+// control can be clicked now (else the first with a control, which then refuses).
 // False, with a warning, when there is no such object or it has neither; false when it is not
 // interactable. Scripts and tests use it: {"t":2.5,"click":"MenuStartButton"}.
 bool clickByName(Engine& engine, std::string_view objectName);

@@ -103,13 +103,19 @@ TEST_F(KitTest, CrouchingLowersTheCapsuleAndKeepsTheFeetDown) {
 
 TEST_F(KitTest, JumpingNeedsGround) {
   run(0.5);
+  EXPECT_FALSE(movement->jumped());
   tank->jump = true;
   steps(1);
+  EXPECT_TRUE(movement->jumped());
   tank->jump = false;
   EXPECT_GT(body(*creature).velocity().y, 4.f);
   run(0.3);
   EXPECT_FALSE(movement->isGrounded());
   EXPECT_GT(creature->transform().position().y, 1.5f);
+  tank->jump = true;  // in the air: no jump
+  steps(1);
+  EXPECT_FALSE(movement->jumped());
+  tank->jump = false;
 }
 
 }  // namespace

@@ -35,6 +35,21 @@ TEST_F(QueryTest, ARayReportsTheNearestShapeWithPointNormalAndDistance) {
   EXPECT_FALSE(Physics::raycast(engine, {0, 0, 0}, {0, 1, 0}, 100));
 }
 
+TEST_F(QueryTest, ARaySkipsTheBodyItIsToldToIgnoreAndEveryRayIsCounted) {
+  SceneObject& crate = dynamicBox("Crate", {0, 0, 3.5f}, {1, 1, 1});
+  body(crate).setUseGravity(false);
+  crate.addComponent<SphereCollider>()->setCenter({0, 0, 0.2f});  // a second shape of the same body
+  const std::uint64_t before = physics->rayCount();
+  RaycastHit hit;
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 100, hit, kDefaultRaycastLayers, QueryTriggers::Ignore));
+  EXPECT_EQ(hit.object, &crate);
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 100, hit, kDefaultRaycastLayers, QueryTriggers::Ignore,
+                               &body(crate)));
+  EXPECT_EQ(hit.object, near_);
+  physics->raycastAll({0, 0, 0}, {0, 0, 1}, 100);
+  EXPECT_EQ(physics->rayCount() - before, 3u);
+}
+
 TEST_F(QueryTest, TriggersAreHitUnlessAskedToBeSkipped) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::raycast(engine, {0, 0, 0}, {0, 0, 1}, 100, hit));

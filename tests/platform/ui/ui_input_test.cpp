@@ -203,6 +203,25 @@ class ScriptedInput : public InputSystem {
   std::string typed;
 };
 
+TEST_F(UiInputTest, ClickByNameTakesTheFirstOfSeveralNamesakesThatCanBeClicked) {
+  // The back buttons of three panels share one name; only the panel on show takes clicks.
+  std::vector<std::string> panels;
+  for (const char* panel : {"Creatures", "Shop", "Courses"}) {
+    SceneObject& p = child(canvas->object(), panel);
+    boxAt<Button>(p, "BackButton", {0, 0}, {10, 10}).onClick.addListener([&panels, panel](const Value&) {
+      panels.push_back(panel);
+    });
+    p.addComponent<CanvasGroup>()->interactable = std::string(panel) == "Shop";
+  }
+  EXPECT_TRUE(clickByName(engine, "BackButton"));
+  EXPECT_EQ(panels, (std::vector<std::string>{"Shop"}));
+  engine.find("Canvas/Shop")->getComponent<CanvasGroup>()->interactable = false;
+  engine.log().clear();
+  EXPECT_FALSE(clickByName(engine, "BackButton"));  // none can: the first refuses and says so
+  EXPECT_TRUE(engine.log().contains("is not interactable"));
+  EXPECT_EQ(panels.size(), 1u);
+}
+
 TEST_F(UiInputTest, ThePointersAndTypingOfTheInputSystemAreReadEachFrame) {
   auto& input = engine.addSystem(std::make_unique<ScriptedInput>());
   button(canvas->object(), "Play", {0, 0});
