@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/scratch_dir.h"
 #include "settings/deployment_settings.h"
+#include "support/source_tree.h"
 
 namespace hf::test {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 TEST(DeploymentSettings, TheTestBuildsFileHoldsEverySettingTheGameReads) {
   Engine engine;
   std::string error;
-  ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+  ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   for (const char* name : {"videoAds.gameIdAndroid", "videoAds.gameIdIOS", "bannerAds.androidBanner",
                            "bannerAds.androidInterstitial", "bannerAds.iosBanner", "bannerAds.iosInterstitial",
                            "share.page", "share.linkAndroid", "share.linkIOS", "store.host"})
