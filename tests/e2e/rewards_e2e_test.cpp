@@ -83,18 +83,26 @@ TEST(RewardsE2E, NoAutomaticAdvertInTheFirstSixHundredSecondsNorWithinSixHundred
   }
 }
 
-TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackForASecondGameOver) {
+TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackAndDoublesTheNextCredit) {
   const std::string dir = makeTempDir("hf-rewards-");
   std::vector<std::string> script = kStart;
-  script.push_back(R"({"t":29,"click":"ContinueVideoButton"})");
-  Play p = playLevel(dir, script, 75);
+  // A few bites at what stands in reach score points; the kills' health holds the game over off a while.
+  for (double t = 2.3; t < 7; t += 1) {
+    script.push_back(R"({"t":)" + std::to_string(t) + R"(,"press":"Bite"})");
+    script.push_back(R"({"t":)" + std::to_string(t + 0.2) + R"(,"release":"Bite"})");
+  }
+  script.push_back(R"({"t":36,"click":"ContinueVideoButton"})");
+  Play p = playLevel(dir, script, 90);
   if (p.values.is_null()) return;
   ASSERT_TRUE(p.logged("Is ready video True")) << "seed 1 offers the video at the first game over";
   EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
   EXPECT_LT(p.game.err.find("ended: Finished"), p.game.err.find("Continue game"));
   EXPECT_EQ(intValue(p, "TimesPlayedGameBefore"), 2);  // two game-over screens in one game
-  EXPECT_EQ(intValue(p, "Player.Money"), 0);           // a continue pays no coins
-  EXPECT_EQ(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"), false);
+  // The first game over credited the score; the second the same score doubled, and so the best.
+  const int best = intValue(p, "score");
+  EXPECT_GT(best, 0);
+  EXPECT_EQ(intValue(p, "Player.Money") * 2, best * 3);
+  EXPECT_FALSE(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"));  // a continue starts no wait
 }
 
 TEST(RewardsE2E, TheCoinsVideoPaysOnlyWhenWatchedToTheEndAndSaysWhyNot) {
