@@ -17,6 +17,7 @@
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "level/course_look.h"
 #include "level/critters.h"
 #include "level/decorations.h"
 #include "level/enemy_ai.h"
@@ -124,6 +125,7 @@ void registerGameTypes() {
   reg.add<CritterSpawner>();
   reg.add<Villager>();
   reg.add<Terrain>();
+  reg.add<CourseLook>();
   // Menus and scene loading.
   reg.add<XPLoader>();
   reg.add<XPMenuWorldManager>();

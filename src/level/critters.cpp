@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/health.h"
+#include "gameflow/game_manager.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
@@ -138,7 +139,7 @@ Routine CritterSpawner::release() {
   co_await WaitForSeconds{firstRelease};
   for (;;) {
     std::erase_if(released_, [](const Ref<SceneObject>& c) { return !c; });
-    if (!critters.empty() && alive() < maxAlive) {
+    if (GameManager::hasGameStarted && !critters.empty() && alive() < maxAlive) {
       Random& random = engine().random();
       const Template* kind = critters[static_cast<std::size_t>(random.range(0, static_cast<int>(critters.size())))];
       const float angle = random.range(0.f, 6.2831853f), distance = radius * std::sqrt(random.value());

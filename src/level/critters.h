@@ -2,7 +2,7 @@
 // then, pauses, walks again, and when its lifetime runs out plays a death clip and is removed. From the
 // moment its own Health reports it dead (bitten) it stands frozen where it is and the Health's death
 // handling takes over; brought back, it carries on in the state it was in. CritterSpawner releases
-// critters of random kinds around itself, a few at a time, while the game runs.
+// critters of random kinds around itself, a few at a time, while a game is being played.
 #pragma once
 #include <string>
 #include <vector>

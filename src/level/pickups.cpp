@@ -43,8 +43,9 @@ void Coin::awake() {
     engine().log().warning("'Coin' script attached to object not tagged 'Coin', tag added automatically");
   }
   if (Collider* own = getComponent<Collider>()) own->setTrigger(true);
+  // Its children are not yet counted as active while the coin wakes: look at them all.
   for (const auto& child : object().children())
-    if (auto* t = child->getComponentInChildren<TriggerParent>()) {
+    if (auto* t = child->getComponentInChildren<TriggerParent>(true)) {
       triggerParent = t;
       break;
     }

@@ -13,8 +13,8 @@ namespace hf {
 namespace {
 
 // Which pairs of objects are worth a narrow-phase test, as level editors' engines decide it: solid
-// pairs need a moving (dynamic) body; trigger pairs need either side to be a body or a controller.
-// A body never meets its own triggers.
+// pairs need a moving (dynamic) body; trigger pairs need either side to be a body or a controller, and
+// never involve the height-field ground. A body never meets its own triggers.
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -25,7 +25,8 @@ class PairFilter final : public btOverlapFilterCallback {
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
     if (o0->getUserIndex2() >= 0 && o0->getUserIndex2() == o1->getUserIndex2()) return false;
     const int both = g0 | g1;
-    if (both & BulletBackend::kTrigger) return (both & (BulletBackend::kDynamic | BulletBackend::kKinematic)) != 0;
+    if (both & BulletBackend::kTrigger)
+      return (both & (BulletBackend::kDynamic | BulletBackend::kKinematic)) != 0 && !(both & BulletBackend::kGround);
     return (both & BulletBackend::kDynamic) != 0;
   }
 };
@@ -142,6 +143,9 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
     category |= kTrigger;
     flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   }
+  if (d.type == BodyType::Static && !d.trigger && !d.shapes.empty() &&
+      std::all_of(d.shapes.begin(), d.shapes.end(), [](const ShapeDesc& sh) { return sh.kind == ShapeKind::HeightField; }))
+    category |= kGround;
   if (d.shapes.empty()) category = kInert;
   if (!d.gravity) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.setCollisionFlags(flags);

@@ -52,7 +52,9 @@ class BulletBackend final : public PhysicsBackend {
                std::vector<RawHit>& hits) override;
 
   // Broad-phase categories, kept in each proxy's filter group (see the pair filter).
-  enum Category : int { kStatic = 1, kDynamic = 2, kKinematic = 4, kTrigger = 8, kInert = 16 };
+  // kGround: static ground made of height fields; triggers never meet it (nothing asks whether a volume
+  // touches the ground, and testing a wide volume against the ground's triangles every step is dear).
+  enum Category : int { kStatic = 1, kDynamic = 2, kKinematic = 4, kTrigger = 8, kInert = 16, kGround = 32 };
 
   // What every object's shapes need to live as long as it.
   struct ShapeSet {

@@ -32,6 +32,7 @@ MeshBounds worldBounds(const MeshBounds& local, const Mat4& model) {
 struct Ground {
   bool terrain = false;
   const GroundGrid* grid = nullptr;
+  MeshBounds area;  // in the world: nothing outside it in x and z lies on this ground
   Mat4 model{1.f}, inverse{1.f};
   Vec3 origin{0.f}, normal{0.f, 1.f, 0.f};
 
@@ -74,6 +75,16 @@ std::uint32_t RenderSystem::meshIndex(const std::shared_ptr<const MeshData>& mes
   auto [it, added] = meshSlots_.emplace(mesh.get(), static_cast<std::uint32_t>(frame_.meshes.size()));
   if (added) frame_.meshes.push_back(mesh);
   return it->second;
+}
+
+const MeshBounds& RenderSystem::boundsOf(const std::shared_ptr<const MeshData>& mesh) {
+  auto it = bounds_.find(mesh.get());
+  if (it != bounds_.end() && !it->second.mesh.expired()) return it->second.bounds;
+  if (it == bounds_.end() && bounds_.size() >= 4096)  // forget the meshes that have gone
+    std::erase_if(bounds_, [](const auto& kv) { return kv.second.mesh.expired(); });
+  KnownBounds& known = bounds_[mesh.get()];
+  known = {mesh, meshBounds(*mesh)};
+  return known.bounds;
 }
 
 Camera* RenderSystem::activeCamera() const {
@@ -190,7 +201,7 @@ void RenderSystem::cullAndPickDetail(const std::vector<const std::string*>& buil
   // Spheres around each mesh, and pixels per world unit at distance 1.
   std::vector<std::pair<Vec3, float>> spheres(frame_.meshes.size());
   for (std::size_t i = 0; i < frame_.meshes.size(); ++i) {
-    const MeshBounds b = meshBounds(*frame_.meshes[i]);
+    const MeshBounds& b = boundsOf(frame_.meshes[i]);
     spheres[i] = {b.center(), 0.5f * glm::length(b.size())};
   }
   const float focal = frame_.screen.y / (2.f * std::tan(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)) * 0.5f));
@@ -234,6 +245,7 @@ void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const
   for (std::uint32_t i : receivers) {
     const FrameMesh& item = frame_.items[i];
     Ground g;
+    g.area = worldBounds(boundsOf(frame_.meshes[item.mesh]), item.model);
     g.terrain = frame_.meshes[item.mesh] == terrain;
     if (!g.terrain && frame_.meshes[item.mesh] != meshes_.get("plane")) g.grid = frame_.meshes[item.mesh]->ground.get();
     g.model = item.model;
@@ -243,15 +255,17 @@ void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const
     grounds.push_back(g);
   }
   std::vector<MeshBounds> localBounds(frame_.meshes.size());
-  for (std::size_t i = 0; i < frame_.meshes.size(); ++i) localBounds[i] = meshBounds(*frame_.meshes[i]);
+  for (std::size_t i = 0; i < frame_.meshes.size(); ++i) localBounds[i] = boundsOf(frame_.meshes[i]);
 
   for (std::uint32_t i : casters) {
     const FrameMesh& item = frame_.items[i];
     const MeshBounds b = worldBounds(localBounds[item.mesh], item.model);
     const Vec3 c = b.center();
     std::optional<float> ground;
-    for (const Ground& g : grounds)
+    for (const Ground& g : grounds) {
+      if (c.x < g.area.min.x || c.x > g.area.max.x || c.z < g.area.min.z || c.z > g.area.max.z) continue;
       if (auto h = g.heightAt(c.x, c.z); h && *h <= b.min.y + 0.1f && (!ground || *h > *ground)) ground = h;
+    }
     if (!ground) continue;
     const float radius = 0.55f * std::max(b.size().x, b.size().z);
     const float above = std::max(b.min.y - *ground, 0.f);

@@ -52,6 +52,8 @@ class RenderSystem : public EngineSystem {
   void cullAndPickDetail(const std::vector<const std::string*>& builtin, float fieldOfView);
   void placeShadows(const std::vector<std::uint32_t>& casters, const std::vector<std::uint32_t>& receivers);
   std::uint32_t meshIndex(const std::shared_ptr<const MeshData>& mesh);
+  // A mesh's bounds, worked out once per mesh (a mesh is not changed once it is shared).
+  const MeshBounds& boundsOf(const std::shared_ptr<const MeshData>& mesh);
   void reportOnce(const std::string& key, const std::string& what);  // one warning per key
 
   Engine& engine_;
@@ -60,6 +62,11 @@ class RenderSystem : public EngineSystem {
   MeshLibrary meshes_;
   FrameDesc frame_;
   std::unordered_map<const MeshData*, std::uint32_t> meshSlots_;
+  struct KnownBounds {
+    std::weak_ptr<const MeshData> mesh;  // an address may come back as another mesh once this one is gone
+    MeshBounds bounds;
+  };
+  std::unordered_map<const MeshData*, KnownBounds> bounds_;
   std::unordered_set<std::string> reported_;
 };
 

@@ -108,6 +108,28 @@ TEST_F(ContactTest, StaticTriggersAndStaticCollidersNeverMeet) {
   EXPECT_EQ(probe->count("tenter:Mover"), 1);  // a kinematic body does reach it
 }
 
+TEST_F(ContactTest, ATriggerOnABodyNeverMeetsHeightFieldGroundButMeetsOtherStaticColliders) {
+  SceneObject& land = engine.createObject("Land");
+  land.transform().setPosition({-10, 0, -10});
+  auto* field = land.addComponent<HeightFieldCollider>();
+  field->setSize({20, 1, 20});
+  field->setHeights({{0, 0, 0}, {0, 2, 0}, {0, 0, 0}});  // a bump under the middle
+  staticBox("Post", {2, 1, 0}, {0.3f, 2, 0.3f});
+  SceneObject& bubble = floater("Bubble", {0, 1, 0});
+  auto* volume = bubble.addComponent<SphereCollider>();
+  volume->setRadius(3);
+  volume->setTrigger(true);
+  auto* probe = bubble.addComponent<ContactProbe>();
+  steps(3);
+  EXPECT_EQ(probe->count("tenter:Land"), 0) << "the ground is no trigger's business";
+  EXPECT_EQ(probe->count("tenter:Post"), 1);
+  // The same ground still carries what falls on it.
+  SceneObject& box = dynamicBox("Box", {5, 3, 5}, Vec3(0.5f));
+  steps(100);
+  EXPECT_GT(box.transform().position().y, 0.1f);
+  EXPECT_LT(box.transform().position().y, 1.5f);
+}
+
 TEST_F(ContactTest, DeactivatingInsideATriggerSendsNoExitAndComingBackEntersAgain) {
   SceneObject& zone = triggerZone();
   SceneObject& visitor = floater("Visitor", {0, 0, 0});
