@@ -294,6 +294,7 @@ bool StandardInput::onScreenButtonDown(std::string_view name) const {
 bool StandardInput::onScreenButtonUp(std::string_view name) const { return valueOr(kitButtons_, name, Edge{}).up; }
 
 bool StandardInput::eventButtonHeld(std::string_view name) const { return valueOr(eventButtons_, name, Edge{}).held; }
+float StandardInput::eventAxis(std::string_view name) const { return valueOr(eventAxes_, name, 0.f); }
 
 const PointerState* StandardInput::pointer(int id) const {
   auto it = pointers_.find(id);

@@ -54,6 +54,8 @@ class StandardInput : public InputSystem {
   void removeControl(OnScreenControl& c);
   // The named scripted or game-pad button as pushed by events (the kit's buttons follow it too).
   bool eventButtonHeld(std::string_view name) const;
+  // The named game-pad or scripted axis as pushed by events (the kit's joystick follows it too), or 0.
+  float eventAxis(std::string_view name) const;
   const PointerState* pointer(int id) const;
   Engine& engine() const { return engine_; }
 
