@@ -12,6 +12,7 @@
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
 #include "platform/core/engine.h"
+#include "player/player_move.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
@@ -52,6 +53,7 @@ void registerGameTypes() {
   reg.add<Flame>();
   // Creature.
   reg.add<SmackObject>();
+  reg.add<PlayerMove>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
