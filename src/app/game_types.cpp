@@ -12,6 +12,7 @@
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
 #include "platform/core/engine.h"
+#include "player/fake_trex_anim.h"
 #include "player/player_move.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
@@ -54,6 +55,8 @@ void registerGameTypes() {
   // Creature.
   reg.add<SmackObject>();
   reg.add<PlayerMove>();
+  reg.add<FakeTrexAnim>();
+  reg.add<SFX>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
