@@ -12,6 +12,7 @@
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
 #include "platform/core/engine.h"
+#include "player/camera_follow.h"
 #include "player/fake_trex_anim.h"
 #include "player/player_move.h"
 #include "player/smack_object.h"
@@ -57,6 +58,9 @@ void registerGameTypes() {
   reg.add<PlayerMove>();
   reg.add<FakeTrexAnim>();
   reg.add<SFX>();
+  reg.add<CameraFollow>();
+  reg.add<CamManager>();
+  reg.add<LerpCam>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();

@@ -22,6 +22,7 @@ const std::vector<ButtonBinding>& defaultButtonBindings() {
       {"Invisible", {K::E}},
       {"Bite", {K::B, K::RightControl}},
       {"Poison", {K::G}},
+      {"Camera", {K::V}},
       {"Submit", {K::Return}},
       {"Cancel", {K::Escape, K::AndroidBack}},
   };
