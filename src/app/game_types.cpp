@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "player/camera_follow.h"
 #include "player/fake_trex_anim.h"
+#include "player/my_character_controller.h"
 #include "player/player_move.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
@@ -56,6 +57,7 @@ void registerGameTypes() {
   // Creature.
   reg.add<SmackObject>();
   reg.add<PlayerMove>();
+  reg.add<MyCharacterController>();
   reg.add<FakeTrexAnim>();
   reg.add<SFX>();
   reg.add<CameraFollow>();
