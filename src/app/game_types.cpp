@@ -13,10 +13,12 @@
 #include "gameflow/ui_manager.h"
 #include "platform/core/engine.h"
 #include "player/camera_follow.h"
+#include "player/creature_controls.h"
 #include "player/fake_trex_anim.h"
 #include "player/my_character_controller.h"
 #include "player/player_move.h"
 #include "player/smack_object.h"
+#include "player/touch_controls.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
 #include "rewards/xp_ads_mediator.h"
@@ -58,11 +60,14 @@ void registerGameTypes() {
   reg.add<SmackObject>();
   reg.add<PlayerMove>();
   reg.add<MyCharacterController>();
+  reg.add<SteeringChoice>();
+  reg.add<JoystickToPlayer>();
   reg.add<FakeTrexAnim>();
   reg.add<SFX>();
   reg.add<CameraFollow>();
   reg.add<CamManager>();
   reg.add<LerpCam>();
+  reg.add<TouchControls>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();

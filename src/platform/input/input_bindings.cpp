@@ -23,6 +23,7 @@ const std::vector<ButtonBinding>& defaultButtonBindings() {
       {"Bite", {K::B, K::RightControl}},
       {"Poison", {K::G}},
       {"Camera", {K::V}},
+      {"Steering", {K::T}},
       {"Submit", {K::Return}},
       {"Cancel", {K::Escape, K::AndroidBack}},
   };
