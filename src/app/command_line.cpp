@@ -20,6 +20,7 @@ const char* usageText() {
   --ads fill|nofill|fail|skip  how the simulated ad network answers
   --clock-offset SECONDS       move the wall clock (time-gate testing)
   --screenshot FILE.png        write the last frame as PNG when the run ends (window or off-screen)
+  --dump-scene FILE            write the scene's objects and their fields as JSON when the run ends
   --prefs                      print the preference store as JSON and exit
   --windowed, --fullscreen, --screensize WxH
   -v, --verbose                debug log to standard error as well as to the log file
@@ -82,6 +83,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = "--screenshot needs a file name ending in .png";
         return r;
       }
+    } else if (a == "--dump-scene") {
+      if (!value(o.dumpScene)) return r;
     } else if (a == "--seconds") {
       if (!value(v)) return r;
       double s = 0;
@@ -99,8 +102,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.seedGiven = true;
     } else if (a == "--clock-offset") {
       if (!value(v)) return r;
-      if (!parseNumber(v, o.clockOffset)) {
-        r.error = "--clock-offset needs a whole number of seconds, not \"" + v + "\"";
+      if (!parseNumber(v, o.clockOffset) || o.clockOffset < -kMaxClockOffset || o.clockOffset > kMaxClockOffset) {
+        r.error = "--clock-offset needs a whole number of seconds within 100 years (" +
+                  std::to_string(kMaxClockOffset) + "), not \"" + v + "\"";
         return r;
       }
     } else if (a == "--platform") {

@@ -7,6 +7,10 @@
 
 namespace hf {
 
+// How far --clock-offset may move the wall clock: 100 years either way keeps every moment the
+// game stores (ticks of 100 ns since the year 1) far inside a signed 64-bit integer.
+constexpr std::int64_t kMaxClockOffset = 100LL * 366 * 24 * 3600;
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -22,6 +26,7 @@ struct CommandLine {
   std::string ads = "fill";
   std::int64_t clockOffset = 0;
   std::string screenshot;
+  std::string dumpScene;  // where to write the scene as JSON when the run ends; empty: no dump
   bool printPrefs = false;
   bool windowed = false;
   bool fullscreen = false;

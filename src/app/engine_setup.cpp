@@ -1,14 +1,10 @@
 #include "app/engine_setup.h"
 
+#include "app/backend_table.h"
 #include "app/demo/demo_components.h"
-#include "app/display_setup.h"
 #include "app/game_types.h"
-#include "backends/bullet/bullet_physics.h"
-#include "backends/headless/recording_ads.h"
-#include "backends/headless/null_audio.h"
-#include "backends/headless/recording_device.h"
-#include "backends/sdl/sdl_audio.h"
-#include "backends/sdl/sdl_device.h"
+#include "backends/ads_sim/simulated_ads.h"
+#include "backends/headless/null_renderer.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -19,6 +15,7 @@
 #include "platform/input/standard_input.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_system.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/tween_system.h"
 #include "platform/ui/ui_system.h"
@@ -39,6 +36,7 @@ void registerAllTypes() {
   registerRenderTypes();
   registerDemoTypes();
   registerGameTypes();
+  registerGameContent();
 }
 
 namespace {
@@ -51,16 +49,21 @@ Platform platformNamed(const std::string& name) {
 }  // namespace
 
 SetupResult addSystems(Engine& engine, const CommandLine& options) {
+  return addSystems(engine, options, backendNamesFor(options));
+}
+
+SetupResult addSystems(Engine& engine, const CommandLine& options, const BackendNames& names) {
   bindGameServices(engine);
+  Backends made;
+  std::string error;
+  if (!makeBackends(engine, options, names, made, error)) return {false, error};
 
   // Order matters: systems' hooks run in the order they were added. Window events and scripted
   // actions go in before input reads its queue, so they count in the same frame.
-  DisplaySetup display = addDisplayEvents(engine, options);
-  if (!display.ok) return {false, display.error};
+  if (made.display.events) engine.addSystem(std::move(made.display.events));
   auto input = std::make_unique<StandardInput>(engine);
   input->setPlatform(platformNamed(options.platform));
   if (!options.script.empty()) {
-    std::string error;
     auto script = loadScript(options.script, error);
     if (!script) return {false, "usage:" + error};
     engine.addSystem(std::make_unique<ScriptPlayer>(engine, *input, std::move(*script),
@@ -68,24 +71,24 @@ SetupResult addSystems(Engine& engine, const CommandLine& options) {
   }
   engine.addSystem(std::move(input));
   engine.addSystem(std::make_unique<UiSystem>(engine));
-  engine.addSystem(makeBulletPhysics(engine));
+  engine.addSystem(std::move(made.physics));
   engine.addSystem(std::make_unique<TweenSystem>(engine));
+  engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(made.audio)));
 
-  std::unique_ptr<AudioOutput> out;
-  if (options.headless) out = std::make_unique<NullAudioOutput>();
-  else out = std::make_unique<SdlAudioOutput>();
-  engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(out)));
+  std::unique_ptr<Renderer> renderer = std::move(made.display.renderer);
+  if (!renderer)
+    renderer = std::make_unique<NullRenderer>(
+        &engine.log(), Vec2(static_cast<float>(options.width), static_cast<float>(options.height)), made.display.why);
+  engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
+  engine.addSystem(std::move(made.device));
 
-  addRenderSystem(engine, options);
-
-  if (options.headless) engine.addSystem(std::make_unique<RecordingDevice>(engine));
-  else engine.addSystem(std::make_unique<SdlDevice>(engine));
-
-  auto ads = std::make_unique<RecordingAds>();
-  if (options.ads == "nofill") ads->setFill(AdsFill::NoFill);
-  else if (options.ads == "fail") ads->setFill(AdsFill::Fail);
-  else if (options.ads == "skip") ads->setFill(AdsFill::Skip);
-  engine.addSystem(std::move(ads));
+  // The simulated ad network stands where a phone's SDK would; the game's placements are its setup.
+  SimulatedAdsSettings ads;
+  if (options.ads == "nofill") ads.answer = AdsFill::NoFill;
+  else if (options.ads == "fail") ads.answer = AdsFill::Fail;
+  else if (options.ads == "skip") ads.answer = AdsFill::Skip;
+  ads.placements = {"rewardedVideo"};
+  engine.addSystem(std::make_unique<SimulatedAds>(engine, std::move(ads)));
   return {};
 }
 

@@ -1,19 +1,30 @@
 #include "app/game_types.h"
 
+#include "combat/breakable_props.h"
 #include "combat/deal_damage.h"
 #include "combat/flame.h"
+#include "combat/go_invisible.h"
 #include "combat/health.h"
+#include "gameflow/controls_hint.h"
 #include "gameflow/count_down.h"
+#include "gameflow/game_animations.h"
+#include "gameflow/game_controls.h"
 #include "gameflow/game_manager.h"
+#include "gameflow/game_sounds.h"
 #include "gameflow/level_setup.h"
 #include "gameflow/overhead_text.h"
 #include "gameflow/pause_key.h"
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "menus/xp_fade.h"
+#include "menus/xp_loader.h"
+#include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
+#include "player/bite_zone_trigger.h"
 #include "player/camera_follow.h"
 #include "player/creature_controls.h"
+#include "player/eat_person.h"
 #include "player/fake_trex_anim.h"
 #include "player/my_character_controller.h"
 #include "player/player_move.h"
@@ -21,12 +32,18 @@
 #include "player/touch_controls.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
+#include "rewards/prize_panels.h"
+#include "rewards/rewarded_ads_button.h"
+#include "rewards/social_sharing.h"
+#include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
-#include "rewards/xp_load_data.h"
+#include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/scene_switches.h"
 #include "settings/xp_settings.h"
 #include "settings/xp_user_settings.h"
+#include "shop/xp_item.h"
+#include "shop/xp_load_data.h"
 
 namespace hf {
 
@@ -43,6 +60,7 @@ void registerGameTypes() {
   reg.add<EnemyHealthBar>();
   reg.add<DemoTextFade>();
   reg.add<PauseGameScreenShot>();
+  reg.add<ControlsHint>();
   reg.add<LoadLevelStuff>();
   reg.add<ChoosePlayer>();
   reg.add<LoadNewBike>();
@@ -56,8 +74,23 @@ void registerGameTypes() {
   reg.add<EffectAutoDespawn>();
   reg.add<DealDamage>();
   reg.add<Flame>();
+  reg.add<BurnTree>();
+  reg.add<FireFXController>();
+  reg.add<IgniteOnTouch>();
+  reg.add<GoInvisible>();
+  reg.add<InvisibleShimmer>();
+  // Breakable props.
+  reg.add<ManageBrokenBox>();
+  reg.add<RememberWhereBoxWas>();
+  reg.add<DestroyObject>();
+  reg.add<XPHealth>();
+  reg.add<RandomProp>();
+  reg.add<SwapModel>();
   // Creature.
   reg.add<SmackObject>();
+  reg.add<BiteZoneTrigger>();
+  reg.add<EatPerson>();
+  reg.add<JustGetEaten>();
   reg.add<PlayerMove>();
   reg.add<MyCharacterController>();
   reg.add<SteeringChoice>();
@@ -71,9 +104,40 @@ void registerGameTypes() {
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
+  // Menus and scene loading.
+  reg.add<XPLoader>();
+  reg.add<XPMenuWorldManager>();
+  reg.add<XPButtonManagerLevels>();
+  reg.add<XPMenuHolder>();
+  reg.add<XPFade>();
+  reg.add<ApplicationManager>();
+  reg.add<LoadScene>();
+  reg.add<MoveUI>();
+  reg.add<XPSocialMedia>();
+  reg.add<XPSpecialFX>();
+  reg.add<XPVideoButton>();
+  // Shop.
+  reg.add<XPItem>();
+  reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
-  reg.add<XPLoadData>();
+  reg.add<XPAds>();
+  reg.add<XPBannerAds>();
+  reg.add<XPVideoAds>();
+  reg.add<XPTimeNagging>();
+  reg.add<RewardedAdsButton>();
+  reg.add<XPPanelPrize>();
+  reg.add<XPDailyPrize>();
+  reg.add<LoadingCountDown>();
+  reg.add<XPPopupManager>();
+  reg.add<XPFBPlugin>();
+  reg.add<FacebookUnlock>();
+}
+
+void registerGameContent() {
+  InputBindings::registered() = gameInputBindings();
+  SoundBank::registered() = gameSounds();
+  AnimPresets::registered() = gameAnimationPresets();
 }
 
 void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }

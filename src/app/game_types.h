@@ -1,10 +1,13 @@
-// Lets scene files name the game's components (registerGameTypes), and hands the game's static
-// services the engine they work for (bindGameServices: the configuration store's preference store).
+// Lets scene files name the game's components (registerGameTypes), gives the engine the game's
+// controls, sounds and clip sets (registerGameContent), and hands the game's static services the
+// engine they work for (bindGameServices: the configuration store's preference store).
 #pragma once
 
 namespace hf {
 class Engine;
 void registerGameTypes();
+// Before the input and audio systems are made; once is enough, again does no harm.
+void registerGameContent();
 // Call once the engine has its preference store; a later store (another run, a test) rebinds.
 void bindGameServices(Engine& engine);
 }

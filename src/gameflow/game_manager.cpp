@@ -14,6 +14,7 @@
 #include "progression/snake_stats.h"
 #include "rewards/xp_ads_mediator.h"
 #include "settings/configuration_director.h"
+#include "settings/deployment_settings.h"
 #include "settings/stored_values.h"
 #include "settings/xp_settings.h"
 
@@ -39,8 +40,7 @@ void GameManager::reflect(Reflector& r) {
       .field("mobile", &GameManager::mobile)
       .field("snakeStats", &GameManager::snakeStats)
       .field("smackObject", &GameManager::smackObject)
-      .field("playerHealth", &GameManager::playerHealth)
-      .field("storeHost", &GameManager::storeHost);
+      .field("playerHealth", &GameManager::playerHealth);
   r.method("StartGame", &GameManager::StartGame)
       .method("PauseGame", &GameManager::PauseGame)
       .method("UnPauseGame", &GameManager::UnPauseGame)
@@ -172,7 +172,13 @@ void GameManager::ContinueGame() {
   hasGameStarted = true;
   if (p) p->setActive(true);
   if (health) health->currentHealth = 1.f;
-  if (UIManager* ui = UIManager::Instance.get()) ui->ShowHud();
+  if (UIManager* ui = UIManager::Instance.get()) {
+    ui->ShowHud();
+    // The game-over screen's lines and buttons are not part of the HUD: a continue clears them, and
+    // the best label shows the best that game over may have just stored.
+    ui->HideGameOver();
+    ui->SetHighScore();
+  }
   engine().log().info("Continue game");
   time().setTimeScale(1.f);
   if (SmackObject* smack = smackObject.get()) smack->ResetStuff();
@@ -197,7 +203,9 @@ void GameManager::ReloadGame() { loadThroughLoader(engine().scenes().activeScene
 void GameManager::LoadMenu() { loadThroughLoader(XPSettings::sceneMainMenu); }
 
 void GameManager::LoadStore() {
-  const std::string url = storeHost + "/store/apps/details?id=com.quarrelbrook.hornfield";
+  // The store's host is a deployment setting; the page is always the app's own.
+  const std::string url =
+      DeploymentSettings::Get(engine(), "store.host") + "/store/apps/details?id=com.quarrelbrook.hornfield";
   if (DeviceServices* device = engine().system<DeviceServices>()) device->openUrl(url);
 }
 

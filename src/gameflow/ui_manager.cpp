@@ -100,7 +100,27 @@ void UIManager::ShowPause() {
   fade(pausePanel.get(), 1.f);
 }
 
-void UIManager::ShowGameOver() { startRoutine(ShowGameOverButtons()); }
+void UIManager::ShowGameOver() { gameOverScreen_ = startRoutine(ShowGameOverButtons()); }
+
+void UIManager::HideGameOver() {
+  // The screen's routine has ended by the time its buttons show; a continue that comes earlier must
+  // not see the lines come back over the play.
+  if (gameOverScreen_) {
+    stopRoutine(gameOverScreen_);
+    gameOverScreen_ = {};
+  }
+  for (SceneObject* o : {ugiPanelGO.get(), ugiPanelVideoButtons.get(), butsVid.get(), gameOverButtons.get(),
+                         rewardButton.get()})
+    if (o) o->setActive(false);
+  for (TextEffect* fx : {scoreLabelTxtfx.get(), scoreBestLabelTxtfx.get(), coinsLabelTxtfx.get()})
+    if (fx) fx->setText("");
+}
+
+bool UIManager::hasVideoButton() const {
+  for (const SceneObject* panel : {butsVid.get(), ugiPanelVideoButtons.get()})
+    if (panel && panel->getComponentInChildren<Button>(true)) return true;
+  return false;
+}
 
 void UIManager::ShowInfo(std::string t) {
   fade(infoPanel.get(), 1.f);
@@ -164,12 +184,20 @@ Routine UIManager::ShowGameOverButtons() {
   if (played <= 2) prefs.setInt("TimesPlayedGameBefore", played + 1);
   else mayShowInterstitial = true;
 
-  if (engine().random().value() > 0.5f && ready) {
+  // The draw is made either way, so a seeded run draws the same numbers with or without video buttons.
+  const bool offerVideo = engine().random().value() > 0.5f && ready;
+  const bool canOffer = hasVideoButton();
+  if (offerVideo && !canOffer && !warnedNoVideoButton_) {
+    warnedNoVideoButton_ = true;
+    engine().log().warning("UIManager: the video panels hold no button to press; the game-over buttons show instead");
+  }
+  if (offerVideo && canOffer) {
     engine().log().info("Is ready video " + flagText(ready));
     if (SceneObject* o = ugiPanelVideoButtons.get()) o->setActive(true);
     if (SceneObject* o = ugiPanelGO.get()) o->setActive(false);
     if (SceneObject* o = butsVid.get()) o->setActive(true);
     fade(gameOverPanel.get(), 1.f);
+    gameOverScreen_ = {};
     co_return;
   }
   if (mayShowInterstitial && engine().random().value() > 0.5f) {
@@ -179,6 +207,7 @@ Routine UIManager::ShowGameOverButtons() {
   }
   fade(gameOverPanel.get(), 1.f);
   if (SceneObject* o = gameOverButtons.get()) o->setActive(true);
+  gameOverScreen_ = {};
 }
 
 }  // namespace hf

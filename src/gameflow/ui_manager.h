@@ -1,7 +1,9 @@
 // The screens of a level: the HUD with score and best score, the pause, start and information panels,
 // the level-up banner and the game-over screen, which counts up the score, stores a new best, credits
 // score x multiplier to the wallet and then offers a video, shows an interstitial or shows the buttons.
-// Panels fade by their CanvasGroup's alpha over 0.3 s of real time, so they fade while paused too.
+// The video is offered only when the video panels hold a button to press, so every screen leads on;
+// a continue takes the whole screen away again. Panels fade by their CanvasGroup's alpha over 0.3 s
+// of real time, so they fade while paused too.
 #pragma once
 #include <string>
 
@@ -49,6 +51,11 @@ class UIManager : public Component {
   void ShowInfo(std::string t);
   void HideInfo();
   void ShowLevelUp();
+  // Back to play after a continue: the score lines, the video offer and the buttons of the game-over
+  // screen go, and its texts are emptied for the next game over.
+  void HideGameOver();
+  // Whether the video panels (butsVid, ugiPanelVideoButtons) hold a button the player can press.
+  bool hasVideoButton() const;
 
   // How many game-over screens this scene has run (each credits the wallet once).
   int gameOverScreensShown() const { return gameOverScreens_; }
@@ -61,6 +68,8 @@ class UIManager : public Component {
   Routine iShowLevelUp();
   void fade(SceneObject* panel, float to);
   int gameOverScreens_ = 0;
+  RoutineId gameOverScreen_;
+  bool warnedNoVideoButton_ = false;
 };
 
 }  // namespace hf

@@ -5,8 +5,8 @@
 #include "gameflow/show_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
-#include "rewards/xp_load_data.h"
 #include "settings/xp_settings.h"
+#include "shop/xp_load_data.h"
 
 namespace hf {
 
@@ -21,6 +21,7 @@ void SnakeStats::reflect(Reflector& r) {
       .field("secondSnakeStartPos", &SnakeStats::secondSnakeStartPos)
       .field("secondSnake", &SnakeStats::secondSnake)
       .field("maxSizeOfSnake", &SnakeStats::maxSizeOfSnake)
+      .field("growthPerLevel", &SnakeStats::growthPerLevel)
       .field("loadData", &SnakeStats::loadData);
   r.method("ResetStats", &SnakeStats::ResetStats).method("HandleHasLeveledUp", &SnakeStats::HandleHasLeveledUp);
 }
@@ -65,7 +66,7 @@ void SnakeStats::update() {
 void SnakeStats::HandleHasLeveledUp() {
   if (SceneObject* model = snakePrefab.get()) {
     const Vec3 s = model->transform().localScale();
-    if (s.x < maxSizeOfSnake) model->transform().setLocalScale(s + Vec3(0.5f));
+    if (s.x < maxSizeOfSnake) model->transform().setLocalScale(s + Vec3(growthPerLevel));
   }
   if (LevelUp::level > 5 && canShowSecondSnake_) {
     if (ShowInfo* info = showInfo.get()) info->ShowInfoText("A friendly snake has arrived to help!");

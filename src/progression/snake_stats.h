@@ -1,6 +1,7 @@
 // The player creature's stats for one game, on the object "GameManager": speed, bite power and health
-// drain from the creature chosen in the menus; the model grows half a unit a level; level 3 unlocks
-// the poison spit; from level 6 a companion comes for a while and doubles the bite power.
+// drain from the creature chosen in the menus; the model grows by growthPerLevel (half a unit unless
+// the level says otherwise) every level up to maxSizeOfSnake; level 3 unlocks the poison spit; from
+// level 6 a companion comes for a while and doubles the bite power.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -31,6 +32,9 @@ class SnakeStats : public Component {
   Ref<SceneObject> secondSnakeStartPos;
   Ref<SceneObject> secondSnake;
   float maxSizeOfSnake = 12.f;
+  // Scale added to the model on each level gained. A level whose camera sits close to the creature
+  // sets less, so a grown creature never hides the play around it.
+  float growthPerLevel = 0.5f;
   Ref<XPLoadData> loadData;  // the companion item's stay (duration) and rest (cooldown)
 
   void ResetStats();

@@ -43,11 +43,35 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAReason) {
       {{"--screenshot", "shot.jpg"}, "ending in .png"},
       {{"--scene", "--headless"}, "--scene needs a value"},
       {{"--windowed", "--fullscreen"}, "cannot both"},
+      {{"--clock-offset", "9223372036854775807"}, "--clock-offset needs a whole number of seconds within 100 years"},
+      {{"--clock-offset", "-3162240001"}, "within 100 years"},
+      {{"--clock-offset", "1.5"}, "within 100 years"},
   };
   for (const auto& [args, why] : cases) {
     const ParseResult r = parseCommandLine(args);
     EXPECT_NE(r.error.find(why), std::string::npos) << args[0] << ": " << r.error;
   }
+}
+
+// The wall clock counts 100 ns ticks in 64 bits; an offset of a hundred years either way is far
+// inside that, and nothing beyond it is accepted.
+TEST(CommandLineTest, ClockOffsetReachesAHundredYearsEitherWay) {
+  for (const std::int64_t offset : {kMaxClockOffset, -kMaxClockOffset}) {
+    const ParseResult r = parseCommandLine({"--clock-offset", std::to_string(offset)});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.clockOffset, offset);
+  }
+  EXPECT_NE(parseCommandLine({"--clock-offset", std::to_string(kMaxClockOffset + 1)}).error, "");
+}
+
+TEST(CommandLineTest, DumpSceneTakesTheFileToWrite) {
+  EXPECT_EQ(parseCommandLine({}).options.dumpScene, "");
+  const ParseResult r = parseCommandLine({"--headless", "--dump-scene", "out/scene.json", "--seconds", "1"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.dumpScene, "out/scene.json");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--dump-scene"},
+                                               std::vector<std::string>{"--dump-scene", "--headless"}})
+    EXPECT_NE(parseCommandLine(args).error.find("--dump-scene needs a value"), std::string::npos) << args.size();
 }
 
 }  // namespace

@@ -276,6 +276,7 @@ TEST_F(GameManagerTest, CheckBestScoreWritesOnlyWhenTheBestGrows) {
 }
 
 TEST_F(GameManagerTest, RestartingWhilePausedKeepsThePauseFlagIntoTheNextLevel) {
+  openBuildWithoutMenus();
   loadLevel();
   startGame();
   gm().PauseGame();
@@ -292,6 +293,7 @@ TEST_F(GameManagerTest, RestartingWhilePausedKeepsThePauseFlagIntoTheNextLevel) 
 }
 
 TEST_F(GameManagerTest, BackToMenuWritesTheMenuAndStaysWhenThereIsNone) {
+  openBuildWithoutMenus();
   loadLevel();
   XPSettings::CurrentLevelToLoad = "BuildLevel1";
   gm().LoadMenu();

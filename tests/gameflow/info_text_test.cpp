@@ -102,9 +102,9 @@ class PauseKeyTest : public InfoTextTest {
     input = &engine.addSystem(std::make_unique<StandardInput>(engine));
     InfoTextTest::SetUp();
   }
-  void pressSpace() {
+  void press(Key key) {
     InputEvent e;
-    e.key = Key::Space;
+    e.key = key;
     e.type = InputEvent::Type::KeyDown;
     input->pushEvent(e);
     frames(1);
@@ -112,26 +112,96 @@ class PauseKeyTest : public InfoTextTest {
     input->pushEvent(e);
     frames(1);
   }
+  void pressFreezeKey() { press(PauseGameScreenShot::kFreezeKey); }
   StandardInput* input = nullptr;
 };
 
-TEST_F(PauseKeyTest, SpaceFreezesForAScreenshotAndSpaceAgainRuns) {
+TEST_F(PauseKeyTest, TheFreezeKeyFreezesForAScreenshotAndAgainRuns) {
   startGame(false);
-  pressSpace();
+  pressFreezeKey();
   EXPECT_FLOAT_EQ(engine.time().timeScale(), PauseGameScreenShot::kScreenshotScale);
   EXPECT_TRUE(GameManager::isPaused);
   EXPECT_FLOAT_EQ(alphaOf("Canvas/PausePanel"), 0.f);  // no panel for a screenshot
-  pressSpace();
+  pressFreezeKey();
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.f);
   EXPECT_FALSE(GameManager::isPaused);
 }
 
-TEST_F(PauseKeyTest, SpaceDuringTheButtonPauseSwitchesToTheKeyPause) {
+TEST_F(PauseKeyTest, TheFreezeKeyDuringTheButtonPauseSwitchesToTheKeyPause) {
   startGame(false);
   gm().PauseGame();
-  pressSpace();
+  pressFreezeKey();
   EXPECT_FLOAT_EQ(engine.time().timeScale(), PauseGameScreenShot::kScreenshotScale);
   EXPECT_TRUE(GameManager::isPaused);
+}
+
+TEST_F(PauseKeyTest, SpaceIsTheJumpAndFreezesNothing) {
+  startGame(false);
+  for (int i = 0; i < 2; ++i) {  // twice, as the old freeze would have frozen and then let run
+    InputEvent e;
+    e.key = Key::Space;
+    input->pushEvent(e);
+    frames(1);
+    EXPECT_TRUE(input->getButtonDown("Jump"));
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.f);
+    EXPECT_FALSE(GameManager::isPaused);
+    e.type = InputEvent::Type::KeyUp;
+    input->pushEvent(e);
+    frames(1);
+  }
+}
+
+TEST_F(PauseKeyTest, TheFreezeGivesBackTheTimeScaleAndPauseItReplaced) {
+  struct Case {
+    const char* what;
+    void (*before)(GameManager&);
+    float scale;
+    bool paused;
+  } cases[] = {
+      {"playing", [](GameManager&) {}, 1.f, false},
+      {"button pause", [](GameManager& g) { g.PauseGame(); }, Time::kPausedScale, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadLevel();
+    startGame(false);
+    c.before(gm());
+    pressFreezeKey();
+    ASSERT_FLOAT_EQ(engine.time().timeScale(), PauseGameScreenShot::kScreenshotScale);
+    pressFreezeKey();
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), c.scale);
+    EXPECT_EQ(GameManager::isPaused, c.paused);
+    EXPECT_TRUE(GameManager::hasGameStarted);
+  }
+}
+
+TEST_F(PauseKeyTest, FreezingOnTheStartPanelNeverSetsTheLevelRunningBehindIt) {
+  loadLevel();  // a fresh level, waiting behind its start panel
+  ASSERT_FLOAT_EQ(engine.time().timeScale(), Time::kPausedScale);
+  pressFreezeKey();
+  pressFreezeKey();
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), Time::kPausedScale);
+  EXPECT_FALSE(GameManager::isPaused);
+  run(10);
+  EXPECT_GT(playerHealth().currentHealth, 0.999f);  // nothing drained behind the panel
+  EXPECT_FALSE(GameManager::hasGameStarted);
+  EXPECT_FLOAT_EQ(alphaOf("Canvas/StartPanel"), 1.f);
+  // START then runs the game as ever, and its health drains from full.
+  startGame();
+  run(2);
+  EXPECT_NEAR(playerHealth().currentHealth, 1.f - 2.2f * 0.05f, 0.02f);
+}
+
+TEST_F(PauseKeyTest, AFreezeThatSomethingElseEndedIsNotGivenBackLater) {
+  startGame(false);
+  pressFreezeKey();
+  gm().PauseGame();  // the pause button during the freeze: its pause holds now
+  gm().UnPauseGame();
+  pressFreezeKey();  // a new freeze, of the running game
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), PauseGameScreenShot::kScreenshotScale);
+  pressFreezeKey();
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.f);
+  EXPECT_FALSE(GameManager::isPaused);
 }
 
 TEST_F(InfoTextTest, SignTextsLightWhileTheCreatureStandsInTheTrigger) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,9 @@
 #include "platform/ui/widgets.h"
 #include "app/engine_setup.h"
 #include "support/engine_fixture.h"
+#include "support/run_game.h"
+#include "support/source_tree.h"
+#include "support/temp_dir.h"
 
 namespace hf::test {
 
@@ -46,7 +51,7 @@ class LevelTest : public EngineTest {
     audio = &engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
     device = &engine.addSystem(std::make_unique<RecordingDevice>(engine));
     std::string error;
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
 
   // Loads the level and runs its first frame: the level then waits behind its start panel.
@@ -56,6 +61,20 @@ class LevelTest : public EngineTest {
     frames(1);
   }
   void addTweens() { engine.addSystem(std::make_unique<TweenSystem>(engine)); }
+  // A build that holds the level alone, without the loader and the menus (as before they existed):
+  // leaving the level must still change scene rather than strand the player.
+  void openBuildWithoutMenus() {
+    namespace fs = std::filesystem;
+    const std::string data = dataDir();
+    const std::string root = makeTempDir("hf-level-only-");
+    ASSERT_FALSE(root.empty());
+    fs::create_directories(root + "/scenes");
+    fs::create_symlink(data + "/templates", root + "/templates");
+    fs::create_symlink(data + "/scenes/BuildLevel1.json", root + "/scenes/BuildLevel1.json");
+    std::ofstream(root + "/scenes/scenes.json") << R"({"scenes": ["BuildLevel1"]})";
+    std::string error;
+    ASSERT_TRUE(engine.scenes().open(root, error)) << error;
+  }
 
   GameManager& gm() { return *GameManager::Instance.get(); }
   UIManager& ui() { return *UIManager::Instance.get(); }

@@ -54,6 +54,7 @@ TEST_F(LevelSceneTest, ButtonsAreBoundToTheGameController) {
 
 TEST_F(LevelSceneTest, PlayAgainFromTheGameOverScreenReplaysTheLevel) {
   ads->setFill(AdsFill::NoFill);  // no video offer: the buttons come
+  openBuildWithoutMenus();  // straight back into the level (the loader's way is a menus test)
   loadLevel();
   startGame();
   playerHealth().currentHealth = 0.01f;

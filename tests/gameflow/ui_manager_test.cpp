@@ -33,6 +33,19 @@ class UIManagerTest : public LevelTest {
     endGameUntilTheScreen(score);
     run(seconds);
   }
+  // Ends the running game and runs `seconds` into its game-over screen.
+  void endAndRunIntoTheScreen(double seconds) {
+    const int before = ui().gameOverScreensShown();
+    gm().GameOver();
+    for (int i = 0; i < 200 && ui().gameOverScreensShown() == before; ++i) frames(1);
+    ASSERT_EQ(ui().gameOverScreensShown(), before + 1);
+    run(seconds);
+  }
+  // What the rewarded-video work puts on the video panel: a button to watch the video.
+  void giveTheVideoPanelAButton() {
+    SceneObject& panel = object("Canvas/GameOverPanel/VideoButtons");
+    engine.createObject("WatchVideoButton", &panel).addComponent<Button>();
+  }
 };
 
 TEST_F(UIManagerTest, GameOverScreenCountsUpScoreBestAndCoinsInStepsOfASecond) {
@@ -141,6 +154,7 @@ TEST_F(UIManagerTest, InterstitialThenButtonsTwoSecondsLater) {
 
 TEST_F(UIManagerTest, AReadyVideoIsOfferedAboutHalfTheTimeInsteadOfTheButtons) {
   loadLevel();
+  giveTheVideoPanelAButton();
   gm().UnPauseGame();
   int offers = 0;
   for (int i = 0; i < 24; ++i) {
@@ -160,6 +174,78 @@ TEST_F(UIManagerTest, AReadyVideoIsOfferedAboutHalfTheTimeInsteadOfTheButtons) {
   }
   EXPECT_GT(offers, 3);
   EXPECT_LT(offers, 21);
+}
+
+TEST_F(UIManagerTest, WithoutAVideoButtonAReadyVideoIsNeverOfferedAndTheButtonsShow) {
+  loadLevel();
+  // Panels with no button in them, as the level had them before it had rewarded-video buttons.
+  for (const char* path : {"Canvas/GameOverPanel/VideoButtons", "Canvas/GameOverPanel/ButsVid"}) {
+    std::vector<SceneObject*> holders;
+    for (const auto& child : object(path).children())
+      if (child->getComponentInChildren<Button>(true)) holders.push_back(child.get());
+    for (SceneObject* h : holders) engine.destroyImmediate(*h);
+  }
+  gm().UnPauseGame();
+  ASSERT_FALSE(ui().hasVideoButton());
+  for (int i = 0; i < 12; ++i) {
+    object("Canvas/GameOverPanel/GameOverButtons").setActive(false);
+    object("Canvas/GameOverPanel").getComponent<CanvasGroup>()->alpha = 0.f;
+    ui().ShowGameOver();
+    run(6.3);
+    EXPECT_TRUE(active("Canvas/GameOverPanel/GameOverButtons")) << i;
+    EXPECT_FLOAT_EQ(alphaOf("Canvas/GameOverPanel"), 1.f) << i;
+    EXPECT_FALSE(active("Canvas/GameOverPanel/ButsVid")) << i;
+    EXPECT_FALSE(active("Canvas/GameOverPanel/VideoButtons")) << i;
+    EXPECT_TRUE(active("Canvas/GameOverScores")) << i;
+  }
+  EXPECT_FALSE(engine.log().contains("Is ready video"));
+  // Said once, on the first screen whose draw would have offered the video.
+  const auto& lines = engine.log().lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("the video panels hold no button to press") != l.npos; }),
+            1);
+  giveTheVideoPanelAButton();
+  EXPECT_TRUE(ui().hasVideoButton());  // inactive buttons count: the offer activates their panel
+}
+
+TEST_F(UIManagerTest, AContinueClearsTheGameOverScreenAndTheBestLabelShowsTheNewBest) {
+  loadLevel();
+  engine.prefs().setInt("score", 10);
+  giveTheVideoPanelAButton();
+  startGame();
+  EXPECT_EQ(labelText("Canvas/HUD/BestLabel"), "Best : 10");
+  // Each ending of the screen, and a continue during its count-up.
+  struct Case {
+    const char* what;
+    double screenSeconds;
+    bool videoOffered;
+  } cases[] = {{"buttons", 6.3, false}, {"video offer", 6.3, true}, {"count-up", 1.5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ads->setFill(c.videoOffered ? AdsFill::Fill : AdsFill::NoFill);
+    scoreHolder().score += 40;
+    // Draw until the screen takes the wanted ending (the video offer comes about half the time).
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      endAndRunIntoTheScreen(c.screenSeconds);
+      if (!c.videoOffered || active("Canvas/GameOverPanel/ButsVid")) break;
+      gm().ContinueGame();
+    }
+    EXPECT_EQ(active("Canvas/GameOverPanel/ButsVid"), c.videoOffered);
+    gm().ContinueGame();
+    for (const char* gone : {"Canvas/GameOverScores", "Canvas/GameOverPanel/GameOverButtons",
+                             "Canvas/GameOverPanel/ButsVid", "Canvas/GameOverPanel/VideoButtons",
+                             "Canvas/GameOverPanel/RewardButton"})
+      EXPECT_FALSE(active(gone)) << gone;
+    for (const char* line : {"ScoreLine", "BestLine", "CoinsLine"}) EXPECT_EQ(this->line(line), "") << line;
+    EXPECT_FLOAT_EQ(alphaOf("Canvas/GameOverPanel"), 0.f);
+    EXPECT_FLOAT_EQ(alphaOf("Canvas/HUD"), 1.f);
+    EXPECT_EQ(labelText("Canvas/HUD/BestLabel"), "Best : " + std::to_string(engine.prefs().getInt("score")));
+    run(6);  // nothing of the screen comes back over the play
+    EXPECT_FALSE(active("Canvas/GameOverScores"));
+    EXPECT_FALSE(active("Canvas/GameOverPanel/GameOverButtons"));
+  }
+  EXPECT_GT(engine.prefs().getInt("score"), 10);
+  EXPECT_NE(labelText("Canvas/HUD/BestLabel"), "Best : 10");
 }
 
 TEST_F(UIManagerTest, InfoPanelShowsAndHidesItsText) {

@@ -8,8 +8,9 @@
 #include "platform/input/on_screen_controls.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
-#include "rewards/xp_load_data.h"
 #include "settings/xp_settings.h"
+#include "shop/item_table.h"
+#include "shop/xp_load_data.h"
 
 namespace hf::test {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(SnakeStatsTest, LevelsTwoToFiveOnlyGrowTheModelAndLevelThreeUnlocksPoison
   levelUp();  // 4
   levelUp();  // 5
   EXPECT_EQ(engine.log().count("Unlocking poison"), 1);
-  EXPECT_FLOAT_EQ(modelScale(), start + 4 * 0.5f);
+  EXPECT_FLOAT_EQ(modelScale(), start + 4 * stats().growthPerLevel);
   EXPECT_FALSE(companion().activeSelf());
   EXPECT_FLOAT_EQ(SnakeStats::bitePower, 0.4f);
 }
@@ -105,7 +106,7 @@ TEST_F(SnakeStatsTest, TheCompanionComesAtSixStaysItsDurationAndRestsItsCooldown
   run(5);
   const float scale = modelScale();
   levelUp();  // 7, while it is out: only growth
-  EXPECT_FLOAT_EQ(modelScale(), scale + 0.5f);
+  EXPECT_FLOAT_EQ(modelScale(), scale + stats().growthPerLevel);
   EXPECT_FLOAT_EQ(SnakeStats::bitePower, 0.8f);
 
   run(5.1);  // its stay is over
@@ -134,6 +135,8 @@ TEST_F(SnakeStatsTest, ACompanionItemOfZeroComesAndGoesWithinAFrameOrTwo) {
 
 TEST_F(SnakeStatsTest, GrowthStopsOnceTheModelReachesItsMaximum) {
   SceneObject& model = *engine.find("Player/Models");
+  stats().growthPerLevel = 0.5f;  // the class's own growth and maximum
+  stats().maxSizeOfSnake = 12.f;
   struct Case {
     float before, after;
   } cases[] = {{11.8f, 12.3f}, {12.f, 12.f}, {13.f, 13.f}, {2.f, 2.5f}};
@@ -145,13 +148,36 @@ TEST_F(SnakeStatsTest, GrowthStopsOnceTheModelReachesItsMaximum) {
   }
 }
 
+TEST_F(SnakeStatsTest, TheLevelGrowsItsCreatureEveryLevelButKeepsItInProportion) {
+  // The level's creature grows a tenth of its size a level up to twice its size (growing half its
+  // size a level, it stood three and a half times its size at level 6, over the middle of the screen).
+  ASSERT_FLOAT_EQ(modelScale(), 1.f);
+  struct Case {
+    int level;
+    float scale;
+  } cases[] = {{2, 1.1f}, {3, 1.2f}, {6, 1.5f}, {10, 1.9f}, {11, 2.f}};
+  int level = 1;
+  for (const Case& c : cases) {
+    for (; level < c.level; ++level) levelUp();
+    EXPECT_NEAR(modelScale(), c.scale, 1e-4f) << "level " << c.level;
+  }
+  for (; level < 13; ++level) levelUp();
+  const float grown = modelScale();
+  EXPECT_GE(grown, 2.f - 1e-4f);
+  EXPECT_LE(grown, 2.1f + 1e-4f);  // the last step may pass the maximum
+  for (; level < 20; ++level) levelUp();
+  EXPECT_FLOAT_EQ(modelScale(), grown);
+}
+
 TEST_F(SnakeStatsTest, TheItemValuesAreReadFromTheStore) {
   const XPLoadData& item = *engine.find("GameManager")->getComponent<XPLoadData>();
   EXPECT_FLOAT_EQ(item.duration, 10.f);
   EXPECT_FLOAT_EQ(item.cooldown, 20.f);
-  EXPECT_FLOAT_EQ(item.damage, 0.f);  // none stored
+  EXPECT_FLOAT_EQ(item.damage, 0.f);  // none stored, and the companion's starting damage is 0
+  // Nothing stored for the poison yet: its starting values, not 0 (a spit of 0 s would never show).
   const XPLoadData& poison = *engine.find("Player")->getComponent<XPLoadData>();
-  EXPECT_FLOAT_EQ(poison.duration, 0.f);
+  EXPECT_FLOAT_EQ(poison.duration, findGameItem("Poison")->startDuration);
+  EXPECT_GT(poison.duration, 0.f);
 }
 
 }  // namespace

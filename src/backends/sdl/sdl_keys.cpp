@@ -25,6 +25,7 @@ Key keyFromSdl(std::int32_t code) {
     case SDLK_LALT: return Key::LeftAlt;
     case SDLK_RALT: return Key::RightAlt;
     case SDLK_F11: return Key::F11;
+    case SDLK_F12: return Key::F12;
     case SDLK_AC_BACK: return Key::AndroidBack;
     case SDLK_COMMA: return Key::Comma;
     case SDLK_PERIOD: return Key::Period;

@@ -8,10 +8,10 @@
 //                         the left button as PointerDown/PointerUp (pointer 0) and every button as
 //                         KeyDown/KeyUp of MouseLeft/MouseRight/MouseMiddle
 //   touch                 PointerDown/PointerUp/MouseMove with pointers 1..n (the lowest free number)
-//   game pad sticks       Axis "Horizontal", "Vertical" (up is +1), "CamHorizontal", "CamVertical";
-//                         the d-pad as Axis "Horizontal"/"Vertical" too
-//   game pad buttons      ButtonDown/ButtonUp "Jump" (A), "Bite" (X, right trigger), "Spit" (B),
-//                         "Invisible" (Y), "Camera" (right shoulder); Start as key P, Back as Escape
+//   game pad sticks       Axis "pad LX", "pad LY", "pad RX", "pad RY" (up is +1), see pad_names.h
+//   game pad buttons      ButtonDown/ButtonUp "pad A", "pad Start", "pad Up" (the d-pad), "pad RT" (a
+//                         trigger past half its travel)...; the game's bindings say what they do
+// A pad that is unplugged lets go of everything it held.
 #pragma once
 #include <functional>
 #include <map>
@@ -42,6 +42,15 @@ class SdlWindow : public EngineSystem {
   void setEventSink(std::function<void(const InputEvent&)> sink) { sink_ = std::move(sink); }
 
  private:
+  // The steps of handle(), one kind of event each.
+  void handleAppEvent(const SDL_Event& e);
+  void handleKey(const SDL_Event& e);
+  void handleMouse(const SDL_Event& e);
+  void handleFinger(const SDL_Event& e);
+  void handlePadDevice(const SDL_Event& e);
+  void handlePadAxis(const SDL_Event& e);
+  void handlePadButton(const SDL_Event& e);
+
   void send(const InputEvent& e);
   void axis(const char* name, float value);
   void button(const char* name, bool down);
@@ -54,7 +63,7 @@ class SdlWindow : public EngineSystem {
   std::map<std::int32_t, void*> pads_;      // joystick instance id -> SDL_GameController
   std::map<std::int64_t, int> fingers_;      // touch finger id -> pointer number
   std::map<std::string, float> axisValues_;  // last value sent per axis name
-  bool rightTriggerDown_ = false;
+  std::map<std::string, bool> buttonsDown_;  // last state sent per pad button name
 };
 
 }  // namespace hf

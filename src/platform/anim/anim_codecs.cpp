@@ -63,6 +63,98 @@ bool readCondition(const FieldSource& s, AnimatorCondition& out, std::string& er
   return optionalMember(s, "value", out.threshold, error);
 }
 
+namespace {
+const char* wrapName(WrapMode w) {
+  switch (w) {
+    case WrapMode::Once: return "once";
+    case WrapMode::Clamp: return "clamp";
+    case WrapMode::PingPong: return "pingpong";
+    default: return "loop";
+  }
+}
+const char* channelName(AnimChannel c) {
+  switch (c) {
+    case AnimChannel::Position: return "position";
+    case AnimChannel::Scale: return "scale";
+    default: return "rotation";
+  }
+}
+const char* opName(AnimatorCondition::Op op) {
+  using Op = AnimatorCondition::Op;
+  switch (op) {
+    case Op::IfNot: return "false";
+    case Op::Greater: return ">";
+    case Op::Less: return "<";
+    case Op::Equals: return "==";
+    case Op::NotEqual: return "!=";
+    default: return "true";
+  }
+}
+template <class T>
+void member(FieldSink& out, const char* key, const T& v) {
+  out.key(key);
+  FieldCodec<T>::write(v, out);
+}
+}  // namespace
+
+void writeTrack(const AnimTrack& t, FieldSink& out) {
+  out.beginObject();
+  member(out, "path", t.path);
+  out.key("channel");
+  out.string(channelName(t.channel));
+  out.key("keys");
+  out.beginArray();
+  for (const AnimKey& k : t.keys) {
+    out.beginArray();
+    out.number(codec_detail::shortest(k.time));
+    FieldCodec<Vec3>::write(k.value, out);
+    out.endArray();
+  }
+  out.endArray();
+  member(out, "amplitude", t.amplitude);
+  member(out, "frequency", t.frequency);
+  member(out, "phase", t.phase);
+  member(out, "bias", t.bias);
+  out.endObject();
+}
+
+void writeClip(const AnimClip& c, FieldSink& out) {
+  out.beginObject();
+  member(out, "name", c.name);
+  member(out, "length", c.length);
+  out.key("wrap");
+  out.string(wrapName(c.wrap));
+  member(out, "speed", c.speed);
+  member(out, "tracks", c.tracks);
+  out.endObject();
+}
+
+void writeState(const AnimatorState& st, FieldSink& out) {
+  out.beginObject();
+  member(out, "name", st.name);
+  member(out, "clip", st.clip);
+  member(out, "speed", st.speed);
+  out.endObject();
+}
+
+void writeCondition(const AnimatorCondition& c, FieldSink& out) {
+  out.beginObject();
+  member(out, "parameter", c.parameter);
+  out.key("is");
+  out.string(opName(c.op));
+  member(out, "value", c.threshold);
+  out.endObject();
+}
+
+void writeTransition(const AnimatorTransition& t, FieldSink& out) {
+  out.beginObject();
+  member(out, "from", t.from);
+  member(out, "to", t.to);
+  member(out, "fade", t.fade);
+  member(out, "conditions", t.conditions);
+  out.endObject();
+}
+
 }  // namespace anim_codec_detail
 
 using namespace anim_codec_detail;

@@ -1,20 +1,32 @@
-// Ready-made clip sets for the game's models, by the names of their parts. A model that names its
-// parts this way animates with `"preset": "creature"` (or "person", "critter") on its Animation;
-// tracks of parts a model lacks are skipped.
-//   creature: Body, Head, Jaw, Tail, LegFL, LegFR, LegBL, LegBR
-//             clips idle, move, attack, Jump, death
-//   person:   Body, Head, ArmL, ArmR, LegL, LegR          clips idle, walk, run, attack, death
-//   critter:  Body, Head, Tail, LegFL, LegFR, LegBL, LegBR  clips idle, walk, death
+// Ready-made clip sets by name: a model whose parts are named the way a set expects animates with
+// `"preset": NAME` on its Animation; tracks of parts a model lacks are skipped. The engine has no set
+// of its own: a game registers its sets once at start-up (AnimPresets::registered()).
 #pragma once
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/anim_clip.h"
 
 namespace hf {
 
-// Empty for an unknown preset name.
+class AnimPresets {
+ public:
+  // A later set of the same name replaces the earlier one.
+  void add(std::string name, std::vector<AnimClip> clips);
+  // Null for a name it does not have.
+  const std::vector<AnimClip>* find(std::string_view name) const;
+  std::vector<std::string> names() const;
+
+  static AnimPresets& registered();
+
+ private:
+  std::vector<std::pair<std::string, std::vector<AnimClip>>> sets_;
+};
+
+// The registered sets: a copy of the clips of that name (empty for an unknown name), and every name.
 std::vector<AnimClip> animationPreset(std::string_view name);
-std::vector<std::string_view> animationPresetNames();
+std::vector<std::string> animationPresetNames();
 
 }  // namespace hf

@@ -29,7 +29,7 @@ class Animation : public Component {
  public:
   static void reflect(Reflector& r);
 
-  std::string preset;            // a built-in clip set ("creature", "person", "critter"), see anim_presets.h
+  std::string preset;            // a registered clip set by name, see anim_presets.h
   std::vector<AnimClip> clips;   // more clips (a clip of a preset's name replaces it)
   std::string defaultClip;       // played when it wakes, if set and playAutomatically
   bool playAutomatically = true;

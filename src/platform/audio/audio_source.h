@@ -16,7 +16,7 @@ class AudioSource : public Component {
  public:
   static void reflect(Reflector& r);
 
-  std::string clip;          // a clip name ("Impact", "Heartbeat", ...); empty plays nothing
+  std::string clip;          // a clip name of the sound bank; empty plays nothing
   float volume = 1.f;        // 0..1; changes apply while playing
   float pitch = 1.f;         // changes apply while playing
   bool loop = false;

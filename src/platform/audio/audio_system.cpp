@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "platform/audio/audio_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
 
@@ -20,6 +20,7 @@ int busIndex(AudioBus b) { return static_cast<int>(b); }
 }  // namespace
 
 struct AudioSystem::State {
+  explicit State(const SoundBank& bank) : clips(bank) {}
   ClipLibrary clips;
   Mixer mixer{kSampleRate};
   struct EventVoice {
@@ -47,7 +48,10 @@ struct AudioSystem::State {
 };
 
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
-    : engine_(engine), output_(std::move(output)), state_(std::make_unique<State>()) {
+    : AudioSystem(engine, std::move(output), SoundBank::registered()) {}
+
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output, const SoundBank& sounds)
+    : engine_(engine), output_(std::move(output)), state_(std::make_unique<State>(sounds)) {
   state_->outputOpen = output_ && output_->open(kSampleRate, kChannels);
   if (output_ && !state_->outputOpen) {
     const std::string why = output_->failureReason();
@@ -76,7 +80,7 @@ const AudioClip* AudioSystem::clipOrWarn(std::string_view name) {
 // ---- events ---------------------------------------------------------------------------------
 
 void AudioSystem::play(std::string_view event, float volume, float delay, float startTime) {
-  const AudioEventDef* def = findAudioEvent(event);
+  const AudioEventDef* def = state_->clips.bank().findEvent(event);
   if (!def) {
     if (state_->warned.insert(std::string(event)).second)
       engine_.log().warning("Audio: no audio event named \"" + std::string(event) + "\"");

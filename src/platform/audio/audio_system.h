@@ -1,6 +1,7 @@
 // Audio: the manager of named audio events (play with volume, delay and start time; stop with a
 // fade-out; is-playing), audio sources and one-shot clips at a point, all mixed by the program from
-// synthesised clips. The device side (SDL, or silence) is an AudioOutput behind it.
+// synthesised clips. The events and clips are the game's (sound_bank.h); the device side (SDL, or
+// silence) is an AudioOutput behind it.
 // Sound runs on real time: a paused game (time scale near 0) still plays; a paused app is muted and
 // its voices wait. Everything here is main-thread only; only the output's device thread reads samples.
 #pragma once
@@ -21,6 +22,7 @@ class Engine;
 class AudioSource;
 class AudioListener;
 class ClipLibrary;
+class SoundBank;
 
 // What actually plays the mixed samples: a sound card, or nothing (headless).
 class AudioOutput {
@@ -45,10 +47,12 @@ class AudioSystem : public EngineSystem {
   static constexpr int kSampleRate = 44100;
   static constexpr int kChannels = 2;
 
+  // With the bank the game registered, or one of its own (which must outlive the system).
   AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output);
+  AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output, const SoundBank& sounds);
   ~AudioSystem() override;
 
-  // Named events ("Track1", "Score", "TrackHit", ...). An unknown name logs one warning and plays nothing.
+  // Named events of the sound bank. An unknown name logs one warning and plays nothing.
   void play(std::string_view event, float volume = 1.f, float delay = 0.f, float startTime = 0.f);
   void stop(std::string_view event, float fadeOutSeconds = 0.f);
   bool isPlaying(std::string_view event) const;

@@ -1,28 +1,26 @@
-// Every sound of the game by name, made by the synthesiser on first use and kept for the run (one
-// shared cache of these unchanging clips, cleared by resetCache; a library keeps what it handed out):
-// the music ("Track1" for the level, "MenuMusic"), the effects of the audio events ("Score",
-// "TrackHit", ...) and the clips that audio sources name ("Jump", "Impact", "Heartbeat", ...).
+// The clips an audio system has handed out, by name, from its sound bank (which synthesises each on
+// first use). Pointers it returns stay valid for the library's life.
 #pragma once
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_bank.h"
 
 namespace hf {
 
 class ClipLibrary {
  public:
-  // Null for a name that is not a known sound.
+  explicit ClipLibrary(const SoundBank& bank = SoundBank::registered()) : bank_(&bank) {}
+
+  // Null for a name the bank does not have.
   const AudioClip* get(std::string_view name);
-  static bool known(std::string_view name);
-  static std::vector<std::string> names();
-  // Forgets the shared cache (the clips a library already holds stay valid).
-  static void resetCache();
+  const SoundBank& bank() const { return *bank_; }
 
  private:
+  const SoundBank* bank_;
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> held_;
 };
 

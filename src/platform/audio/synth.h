@@ -1,5 +1,5 @@
-// The small synthesiser that makes every sound of the game: tones of a few wave shapes, noise bursts,
-// pitch sweeps, ADSR envelopes, a one-pole filter and note sequences. Mono float at 44.1 kHz. Pure
+// The small synthesiser that a game's sound recipes are written with: tones of a few wave shapes,
+// noise bursts, pitch sweeps, ADSR envelopes, a one-pole filter and note sequences. Mono float at 44.1 kHz. Pure
 // functions with seeded noise, so the same build always makes the same sounds.
 #pragma once
 #include <cstdint>

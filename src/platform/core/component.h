@@ -112,7 +112,6 @@ class Component : public Tracked {
   friend class SceneObject;
   friend class Engine;
   friend class FrameLists;
-  friend class SceneBuilder;
   SceneObject* object_ = nullptr;
   std::uint32_t hooks_ = 0;
   bool enabled_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/scene_builder.h"
 #include "platform/prefs/memory_pref_store.h"
 
 namespace hf {
@@ -21,17 +22,14 @@ void Engine::setPrefs(std::unique_ptr<PrefStore> p) { prefs_ = std::move(p); }
 
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
-  SceneObject& ref = *obj;
   if (parent) {
-    obj->transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&obj->transform_);
-    obj->persistent_ = parent->persistent_;
-    parent->children_.push_back(std::move(obj));
+    SceneObject& ref = parent->adoptChild(std::move(obj));
     if (parent->live_) bringToLife(ref);
-  } else {
-    scenes_.roots().push_back(std::move(obj));
-    bringToLife(ref);
+    return ref;
   }
+  SceneObject& ref = *obj;
+  scenes_.roots().push_back(std::move(obj));
+  bringToLife(ref);
   return ref;
 }
 
@@ -45,6 +43,15 @@ void Engine::bringToLife(SceneObject& root) {
   const bool parentActive = p ? p->activeInHierarchy_ : true;
   root.activeInHierarchy_ = false;
   root.refreshActive(parentActive);
+}
+
+void Engine::wakeComponent(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+  }
+  // awake may have disabled it, deactivated its object or destroyed it.
+  if (c.enabled_ && c.object().activeInHierarchy()) componentEnabled(c);
 }
 
 void Engine::componentEnabled(Component& c) {
@@ -67,7 +74,13 @@ void Engine::componentDisabled(Component& c) {
   c.onDisable();
 }
 
-void Engine::componentRemoved(Component& c) {
+void Engine::retireComponent(Component& c) {
+  componentDisabled(c);
+  if (c.awoken_ && !c.destroyQueued_) {
+    c.destroyQueued_ = true;
+    c.onDestroy();
+  }
+  c.destroyQueued_ = true;
   lists_.remove(c);
   routines_.stopAll(&c);
   invokes_.cancel(&c, {});
@@ -88,6 +101,27 @@ void Engine::flushStarts() {
       if (c->enabledCalled_ && !c->destroyQueued_) lists_.add(*c);
     }
   }
+}
+
+// The copy is built apart, then joins the scene (or `parent`) without coming to life yet: the caller
+// places it first, so awake sees where it stands.
+SceneObject* Engine::buildInstance(const Template& t, SceneObject* parent) {
+  if (!t.data) return nullptr;
+  SceneBuilder builder(*this, t.source, t.data->text.get(), nullptr);
+  std::vector<std::unique_ptr<SceneObject>> local;
+  SceneObject* root = nullptr;
+  if (!builder.createTree(t.data->object, nullptr, &local, t.data->place, &root)) {
+    log_.error(builder.error());
+    return nullptr;
+  }
+  if (!builder.applyFields({&local, &scenes_.roots(), &scenes_.persistentRoots()})) {
+    log_.error(builder.error());
+    return nullptr;
+  }
+  std::unique_ptr<SceneObject> obj = std::move(local.front());
+  if (parent) parent->adoptChild(std::move(obj));
+  else scenes_.roots().push_back(std::move(obj));
+  return root;
 }
 
 SceneObject* Engine::instantiate(const Template& t, const Vec3& position, const Quat& rotation, SceneObject* parent) {
@@ -133,15 +167,7 @@ void Engine::destroyTree(SceneObject& o) {
   }
   markAll(o);
   std::function<void(SceneObject&)> finish = [&](SceneObject& x) {
-    for (auto& c : x.components_) {
-      componentDisabled(*c);
-      if (c->awoken_ && !c->destroyQueued_) {
-        c->destroyQueued_ = true;
-        c->onDestroy();
-      }
-      c->destroyQueued_ = true;
-      componentRemoved(*c);
-    }
+    for (auto& c : x.components_) retireComponent(*c);
     for (std::size_t i = 0; i < x.children_.size(); ++i) finish(*x.children_[i]);
   };
   finish(o);
@@ -182,13 +208,7 @@ void Engine::runDestructions(bool all) {
         any = true;
       } else if (Component* c = d.component.get()) {
         SceneObject& owner = c->object();
-        componentDisabled(*c);
-        if (c->awoken_ && !c->destroyQueued_) {
-          c->destroyQueued_ = true;
-          c->onDestroy();
-        }
-        c->destroyQueued_ = true;
-        componentRemoved(*c);
+        retireComponent(*c);
         auto& list = owner.components_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
         if (it != list.end()) {

@@ -103,11 +103,15 @@ class Engine {
   // Calls onAppQuit everywhere, saves the store, destroys every object.
   void shutdown();
 
-  // Engine side (components and objects call these).
+  // Engine side (components and objects call these). Each lifecycle step is written once, here:
   void bringToLife(SceneObject& root);  // first activation of a tree that joined the scene
+  // Wakes a component whose object is active: awake (once), then onEnable if it is enabled.
+  void wakeComponent(Component& c);
   void componentEnabled(Component& c);
   void componentDisabled(Component& c);
-  void componentRemoved(Component& c);
+  // Retires a component for good: onDisable, onDestroy (once, if it woke), out of every list and
+  // schedule. Its memory is freed by whoever owns it.
+  void retireComponent(Component& c);
   bool insideFrame() const { return insideFrame_; }
   // The scene manager's side of a scene change: lifecycle calls for a tree about to be freed.
   void destroyTreeForSceneChange(SceneObject& root) { destroyTree(root); }

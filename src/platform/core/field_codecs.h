@@ -1,14 +1,18 @@
-// How each kind of field is read from a scene file. Include this where a type's reflect() is defined.
-// A module adds a kind by specialising FieldCodec<T> with `static bool read(const FieldSource&, T&,
-// std::string& error)`.
+// How each kind of field is read from a scene file and written back. Include this where a type's
+// reflect() is defined. A module adds a kind by specialising FieldCodec<T> with
+//   static bool read(const FieldSource&, T&, std::string& error);
+//   static void write(const T&, FieldSink&);   // in the form read() takes, so a dump reads back
 #pragma once
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/core/field_sink.h"
 #include "platform/core/field_source.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -36,7 +40,37 @@ inline bool numbers(const FieldSource& s, float* out, std::size_t minN, std::siz
   }
   return true;
 }
+// A float written as the double of its shortest decimal form, so 0.1f is written 0.1, not
+// 0.100000001490116.
+inline double shortest(float f) {
+  if (!std::isfinite(f)) return static_cast<double>(f);
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
+  if (ec != std::errc()) return static_cast<double>(f);
+  *end = '\0';
+  return std::strtod(buf, nullptr);
+}
+inline void writeNumbers(FieldSink& out, const float* v, std::size_t n) {
+  out.beginArray();
+  for (std::size_t i = 0; i < n; ++i) out.number(shortest(v[i]));
+  out.endArray();
+}
+inline void writeObjectPath(const SceneObject* o, FieldSink& out) {
+  if (o) out.string(o->path());
+  else out.null();
+}
+inline void writeValue(const Value& v, FieldSink& out) {
+  if (auto* b = std::get_if<bool>(&v)) out.boolean(*b);
+  else if (auto* i = std::get_if<int>(&v)) out.integer(*i);
+  else if (auto* f = std::get_if<float>(&v)) out.number(shortest(*f));
+  else if (auto* str = std::get_if<std::string>(&v)) out.string(*str);
+  else out.null();
+}
 }  // namespace codec_detail
+
+// A kind of field that can be written back.
+template <class T>
+concept WritableField = requires(const T& v, FieldSink& out) { FieldCodec<T>::write(v, out); };
 
 template <>
 struct FieldCodec<bool> {
@@ -47,6 +81,7 @@ struct FieldCodec<bool> {
     }
     return codec_detail::expected(s, "true or false", error);
   }
+  static void write(const bool& v, FieldSink& out) { out.boolean(v); }
 };
 
 template <class T>
@@ -66,6 +101,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     out = static_cast<T>(*v);
     return true;
   }
+  static void write(const T& v, FieldSink& out) {
+    if constexpr (std::is_same_v<T, float>) out.number(codec_detail::shortest(v));
+    else if constexpr (std::is_floating_point_v<T>) out.number(static_cast<double>(v));
+    else if constexpr (std::is_signed_v<T>) out.integer(static_cast<std::int64_t>(v));
+    else out.unsignedInteger(static_cast<std::uint64_t>(v));
+  }
 };
 
 template <class T>
@@ -76,6 +117,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     out = static_cast<T>(static_cast<int>(*v));
     return true;
   }
+  static void write(const T& v, FieldSink& out) { out.integer(static_cast<std::int64_t>(v)); }
 };
 
 template <>
@@ -87,6 +129,7 @@ struct FieldCodec<std::string> {
     }
     return codec_detail::expected(s, "a string", error);
   }
+  static void write(const std::string& v, FieldSink& out) { out.string(v); }
 };
 
 template <>
@@ -97,6 +140,10 @@ struct FieldCodec<Vec2> {
     out = {v[0], v[1]};
     return true;
   }
+  static void write(const Vec2& v, FieldSink& out) {
+    const float n[2] = {v.x, v.y};
+    codec_detail::writeNumbers(out, n, 2);
+  }
 };
 
 template <>
@@ -106,6 +153,10 @@ struct FieldCodec<Vec3> {
     if (!codec_detail::numbers(s, v, 3, 3, error, "an array of 3 numbers")) return false;
     out = {v[0], v[1], v[2]};
     return true;
+  }
+  static void write(const Vec3& v, FieldSink& out) {
+    const float n[3] = {v.x, v.y, v.z};
+    codec_detail::writeNumbers(out, n, 3);
   }
 };
 
@@ -134,6 +185,10 @@ struct FieldCodec<Vec4> {
     out = {v[0], v[1], v[2], v[3]};
     return true;
   }
+  static void write(const Vec4& v, FieldSink& out) {
+    const float n[4] = {v.x, v.y, v.z, v.w};
+    codec_detail::writeNumbers(out, n, 4);
+  }
 };
 
 // Rotations are written as Euler angles in degrees.
@@ -144,6 +199,17 @@ struct FieldCodec<Quat> {
     if (!FieldCodec<Vec3>::read(s, e, error)) return false;
     out = quatFromEulerDegrees(e);
     return true;
+  }
+  // Angles to a ten-thousandth of a degree: the float error of the conversion (90 read back as
+  // 90.00001) would otherwise grow with every write and read.
+  static void write(const Quat& v, FieldSink& out) {
+    Vec3 e = eulerDegreesFromQuat(v);
+    for (int i = 0; i < 3; ++i) {
+      float a = std::round(e[i] * 1e4f) / 1e4f;
+      if (a >= 360.f || a == 0.f) a = 0.f;  // also turns -0 into 0
+      e[i] = a;
+    }
+    FieldCodec<Vec3>::write(e, out);
   }
 };
 
@@ -164,6 +230,7 @@ struct FieldCodec<Ref<SceneObject>> {
     out = o;
     return true;
   }
+  static void write(const Ref<SceneObject>& v, FieldSink& out) { codec_detail::writeObjectPath(v.get(), out); }
 };
 
 // A component reference names the object that carries it: the first component of that type there.
@@ -189,6 +256,10 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     out = c;
     return true;
   }
+  static void write(const Ref<T>& v, FieldSink& out) {
+    const T* c = v.get();
+    codec_detail::writeObjectPath(c ? &c->object() : nullptr, out);
+  }
 };
 
 template <>
@@ -207,6 +278,10 @@ struct FieldCodec<const Template*> {
     }
     return true;
   }
+  static void write(const Template* const& v, FieldSink& out) {
+    if (v) out.string(v->name);
+    else out.null();
+  }
 };
 
 template <class T>
@@ -222,6 +297,13 @@ struct FieldCodec<std::vector<T>> {
     }
     out = std::move(result);
     return true;
+  }
+  static void write(const std::vector<T>& v, FieldSink& out)
+    requires WritableField<T>
+  {
+    out.beginArray();
+    for (const T& item : v) FieldCodec<T>::write(item, out);
+    out.endArray();
   }
 };
 
@@ -275,13 +357,38 @@ struct FieldCodec<Event> {
     out = std::move(result);
     return true;
   }
+  // The bindings a scene gave; listeners added by code have no form in a scene file.
+  static void write(const Event& v, FieldSink& out) {
+    out.beginArray();
+    for (const MethodBinding& b : v.bindings()) {
+      out.beginObject();
+      out.key("target");
+      if (const SceneObject* t = b.target.get()) out.string(t->path());
+      else out.string(b.targetPath);
+      if (!b.component.empty()) {
+        out.key("component");
+        out.string(b.component);
+      }
+      out.key("method");
+      out.string(b.method);
+      if (hasValue(b.argument)) {
+        out.key("arg");
+        codec_detail::writeValue(b.argument, out);
+      }
+      out.endObject();
+    }
+    out.endArray();
+  }
 };
 
 template <class C, class M>
 Reflector& Reflector::field(const char* name, M C::*member) {
-  info_.fields.push_back({name, [member](Component& c, const FieldSource& src, std::string& error) {
-                            return FieldCodec<M>::read(src, static_cast<C&>(c).*member, error);
-                          }});
+  FieldInfo f{name, [member](Component& c, const FieldSource& src, std::string& error) {
+                return FieldCodec<M>::read(src, static_cast<C&>(c).*member, error);
+              }, {}};
+  if constexpr (WritableField<M>)
+    f.get = [member](const Component& c, FieldSink& out) { FieldCodec<M>::write(static_cast<const C&>(c).*member, out); };
+  info_.fields.push_back(std::move(f));
   return *this;
 }
 

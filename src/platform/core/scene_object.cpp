@@ -9,8 +9,25 @@ namespace hf {
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-  // Children and components go first, while this object is still whole.
-  children_.clear();
+  // Children and components go first, while this object is still whole: each child's whole tree in
+  // file order, the deepest objects first. The tree is taken apart here, with a list instead of
+  // nested destructors, and each parent's list of child transforms is emptied before its children
+  // go, so a deep tree cannot run out of stack and a wide one goes in time linear in its size.
+  std::vector<std::unique_ptr<SceneObject>> doomed;  // freed from the back
+  const auto takeChildren = [&doomed](SceneObject& o) {
+    o.transform_.children_.clear();
+    for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it) doomed.push_back(std::move(*it));
+    o.children_.clear();
+  };
+  takeChildren(*this);
+  while (!doomed.empty()) {
+    SceneObject& last = *doomed.back();
+    if (last.children_.empty()) {
+      doomed.pop_back();
+    } else {
+      takeChildren(last);
+    }
+  }
   while (!components_.empty()) components_.pop_back();
   if (transform_.parent_) {
     auto& siblings = transform_.parent_->children_;
@@ -83,16 +100,14 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
   }
   if (!self) return;  // not owned by anything yet (being built): nothing to move
 
-  transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
   if (newParent) {
-    newParent->transform_.children_.push_back(&transform_);
-    newParent->children_.push_back(std::move(self));
-    persistent_ = newParent->persistent_;
+    newParent->adoptChild(std::move(self));
   } else {
+    transform_.parent_ = nullptr;
     (persistent_ ? engine_.scenes().persistentRoots() : engine_.scenes().roots()).push_back(std::move(self));
+    transform_.dirty_ = false;
+    transform_.markDirty();
   }
-  transform_.dirty_ = false;
-  transform_.markDirty();
   if (worldPositionStays) {
     transform_.setPosition(worldPos);
     transform_.setRotation(worldRot);
@@ -113,11 +128,23 @@ void SceneObject::keepAcrossScenes() {
       engine_.scenes().persistentRoots().push_back(std::move(self));
       break;
     }
-  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-    o.persistent_ = true;
-    for (auto& c : o.children_) mark(*c);
-  };
-  mark(*this);
+  markPersistent(true);
+}
+
+void SceneObject::markPersistent(bool on) {
+  persistent_ = on;
+  for (auto& c : children_) c->markPersistent(on);
+}
+
+SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+  SceneObject& c = *child;
+  c.transform_.parent_ = &transform_;
+  transform_.children_.push_back(&c.transform_);
+  c.markPersistent(persistent_);
+  children_.push_back(std::move(child));
+  c.transform_.dirty_ = false;  // force the mark down the tree: world values moved with the parent
+  c.transform_.markDirty();
+  return c;
 }
 
 void SceneObject::setActive(bool active) {
@@ -139,11 +166,7 @@ void SceneObject::refreshActive(bool parentActive) {
     Component& c = *components_[i];
     if (activeInHierarchy_ != now) break;  // a hook flipped this object back: its own call did the rest
     if (now) {
-      if (!c.awoken_) {
-        c.awoken_ = true;
-        c.awake();
-      }
-      if (c.enabled_ && activeInHierarchy_) engine_.componentEnabled(c);
+      engine_.wakeComponent(c);
     } else {
       engine_.componentDisabled(c);
       engine_.routines().stopAll(&c);
@@ -160,11 +183,7 @@ void SceneObject::attachComponent(std::unique_ptr<Component> c, std::uint32_t ho
   c->bindTo(*this, hooks);
   Component& ref = *c;
   components_.push_back(std::move(c));
-  if (activeInHierarchy_) {
-    ref.awoken_ = true;
-    ref.awake();
-    if (ref.enabled_ && activeInHierarchy_ && !ref.destroyQueued_) engine_.componentEnabled(ref);
-  }
+  if (activeInHierarchy_) engine_.wakeComponent(ref);
 }
 
 Component* SceneObject::addComponent(const TypeInfo& type) {

@@ -69,12 +69,16 @@ class SceneObject : public Tracked {
   // Returns how many were called.
   int sendMessage(std::string_view method, const Value& arg = {});
 
+  // Engine side (scene building, instantiation, reparenting): takes `child`, which belongs to no list,
+  // as the last child of this object; the child (and its tree) survives scene loads if this object
+  // does. Nothing is called on its components: the engine brings it to life when it joins the scene.
+  SceneObject& adoptChild(std::unique_ptr<SceneObject> child);
+
  private:
   friend class Engine;
-  friend class SceneManager;
-  friend class SceneBuilder;
   void attachComponent(std::unique_ptr<Component> c, std::uint32_t hooks);
   void refreshActive(bool parentActive);
+  void markPersistent(bool on);  // this object and its tree
   template <class T, class Fn>
   bool walk(bool includeInactive, Fn& fn) const;  // fn returns false to stop
 

@@ -59,8 +59,6 @@ class Transform {
 
  private:
   friend class SceneObject;
-  friend class SceneBuilder;
-  friend class Engine;
   void markDirty();
 
   SceneObject& owner_;

@@ -1,5 +1,6 @@
-// Reflection: every component type registers its tunable fields (set from scene files) and its
-// methods callable by name (button bindings, messages, delayed calls). One line per field or method:
+// Reflection: every component type registers its tunable fields (set from scene files, read back for
+// dumps and the inspector) and its methods callable by name (button bindings, messages, delayed
+// calls). One line per field or method:
 //
 //   void Door::reflect(Reflector& r) {
 //     r.field("speed", &Door::speed).field("target", &Door::target).method("Open", &Door::Open);
@@ -23,6 +24,7 @@ namespace hf {
 
 class Component;
 class FieldSource;
+class FieldSink;
 
 // Which per-frame hooks a type overrides; only those are called (see component.h).
 enum HookBits : std::uint32_t {
@@ -36,6 +38,9 @@ struct FieldInfo {
   std::string name;
   // Sets the field from `src`; on failure returns false and fills `error` ("expected a number, got ...").
   std::function<bool(Component&, const FieldSource&, std::string& error)> set;
+  // Writes the field's current value to `out` in the form `set` reads (references as object paths).
+  // Empty only for a kind of field whose codec has no writer.
+  std::function<void(const Component&, FieldSink& out)> get;
 };
 
 struct MethodInfo {

@@ -9,8 +9,9 @@
 //   MouseDelta         `position` holds how far the mouse moved, in pixels (relative mode)
 //   PointerDown/Up     pointer `pointer` pressed or released at `position` (finger, or for
 //                      pointer 0 the left mouse button; KeyDown/Up of Key::MouseLeft is the same)
-//   Axis               game pad or scripted axis `name` now reads `value` (-1..1), until changed
-//   ButtonDown/Up      game pad or scripted button `name`
+//   Axis               a game pad stick (pad_names.h) or scripted axis `name` now reads `value`
+//                      (-1..1), until changed
+//   ButtonDown/Up      a game pad button (pad_names.h) or scripted button `name`
 //   Text               typed text in `name`
 #pragma once
 #include <string>
@@ -30,7 +31,7 @@ enum class Key {
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F11, AndroidBack,
   MouseLeft, MouseRight, MouseMiddle,
-  Comma, Period,
+  Comma, Period, F12,
   Count
 };
 
@@ -38,7 +39,7 @@ struct InputEvent {
   enum class Type { KeyDown, KeyUp, MouseMove, MouseDelta, PointerDown, PointerUp, Axis, ButtonDown, ButtonUp, Text };
   Type type = Type::KeyDown;
   Key key = Key::Unknown;
-  std::string name;    // axis or button name ("Horizontal", "Bite"), or typed text
+  std::string name;    // axis or button name ("Vertical", "pad A"), or typed text
   float value = 0.f;   // axis value
   Vec2 position{0.f};  // pointer position in window pixels, y down; mouse delta
   int pointer = 0;     // touch finger or mouse (0)

@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNa
     "U", "V", "W", "X", "Y", "Z",
     "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "F11", "AndroidBack",
-    "MouseLeft", "MouseRight", "MouseMiddle", "Comma", "Period"};
+    "MouseLeft", "MouseRight", "MouseMiddle", "Comma", "Period", "F12"};
 
 struct Alias {
   std::string_view name;

@@ -57,13 +57,13 @@ class OnScreenControl : public Image {
   void applyLook();
 };
 
-// A button of the kit ("Bite", "Poison", "Jump", "Invisible"). Its press and release fire onPress
-// and onRelease (scene bindings: "JumpPressed", "GoInvisiblePressed"...).
+// A button of the kit, read as the button `buttonName` (the scene names it after one of the game's
+// buttons). Its press and release fire onPress and onRelease (bound to methods in the scene file).
 class OnScreenButton : public OnScreenControl {
   HF_COMPONENT(OnScreenButton, OnScreenControl)
  public:
   static void reflect(Reflector& r);
-  std::string buttonName = "Bite";
+  std::string buttonName;
   Event onPress;
   Event onRelease;
 
@@ -84,7 +84,7 @@ class OnScreenButton : public OnScreenControl {
 };
 
 // A joystick of the kit: dragging from its centre gives the axes `horizontalAxis` and
-// `verticalAxis` (-1..1, the knob's reach at full), back to 0 on release. Its knob is the child
+// `verticalAxis` (-1..1, the knob's reach at full; by default the usual names of a stick's two axes), back to 0 on release. Its knob is the child
 // "Knob" (made when missing), which follows the drag. While no finger drags it, it follows a game
 // pad's or a script's axes of the same names, as the kit's buttons follow their buttons.
 class OnScreenJoystick : public OnScreenControl {

@@ -1,9 +1,9 @@
 // Timed input from a file (--script FILE): one JSON object a line, "t" in seconds of real time since
 // the run began, and one action:
 //   {"t":2.5,"click":"StartButton"}   click a UI button by its object's name
-//   {"t":3,"press":"Bite"} {"t":3.2,"release":"Bite"}   hold and let go a named button
-//   {"t":4,"axis":"Vertical","value":1}                 an axis reads `value` until changed
-//   {"t":5,"key":"P"}                                   a key pressed, released the next frame
+//   {"t":3,"press":"Action"} {"t":3.2,"release":"Action"}   hold and let go a named button
+//   {"t":4,"axis":"Vertical","value":1}                     an axis reads `value` until changed
+//   {"t":5,"key":"P"}                                       a key pressed, released the next frame
 //   {"t":6,"keydown":"Space"} {"t":6.5,"keyup":"Space"}
 // Blank lines and lines starting with '#' are skipped. One bad line refuses the whole script with
 // one message naming the file and the line. The player is an engine system: add it before the input

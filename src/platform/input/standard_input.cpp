@@ -26,9 +26,9 @@ auto valueOr(const Map& m, std::string_view name, typename Map::mapped_type fall
 }
 }  // namespace
 
-StandardInput::StandardInput(Engine& engine) : engine_(engine) {
-  for (const AxisBinding& a : defaultAxisBindings()) axes_[std::string(a.name)];
-  for (const ButtonBinding& b : defaultButtonBindings()) buttons_[std::string(b.name)];
+StandardInput::StandardInput(Engine& engine, InputBindings bindings) : engine_(engine), bindings_(std::move(bindings)) {
+  for (const AxisBinding& a : bindings_.axes) axes_[a.name];
+  for (const ButtonBinding& b : bindings_.buttons) buttons_[b.name];
 }
 
 void StandardInput::pushEvent(const InputEvent& e) { queue_.push_back(e); }
@@ -104,6 +104,8 @@ void StandardInput::apply(const InputEvent& e) {
       if (b.held == down) return;
       b.held = down;
       (down ? b.down : b.up) = true;
+      for (const PadKeyBinding& k : bindings_.padKeys)
+        if (k.padButton == e.name) apply({down ? T::KeyDown : T::KeyUp, k.key, {}, 0.f, Vec2(0.f), 0});
       return;
     }
     case T::Text: text_ += e.name; return;
@@ -183,9 +185,15 @@ void StandardInput::updateControls() {
   for (const auto& [name, s] : kit) kitButtons_[name] = {s.held, s.down, s.up};
 }
 
+bool StandardInput::padHeld(const std::vector<std::string>& padButtons) const {
+  for (const std::string& p : padButtons)
+    if (valueOr(eventButtons_, p, Edge{}).held) return true;
+  return false;
+}
+
 void StandardInput::updateAxes(float dt) {
-  for (const AxisBinding& a : defaultAxisBindings()) {
-    AxisValue& v = axes_[std::string(a.name)];
+  for (const AxisBinding& a : bindings_.axes) {
+    AxisValue& v = axes_[a.name];
     float keys = 0.f;
     if (a.source == AxisSource::Keys) {
       bool neg = false, pos = false;
@@ -202,7 +210,10 @@ void StandardInput::updateAxes(float dt) {
       keys = (a.source == AxisSource::MouseX ? mouseDelta_.x : -mouseDelta_.y) * mouseSensitivity;
       v.keysSmoothed = keys;  // the mouse is not smoothed
     }
-    const float other = largest(valueOr(eventAxes_, a.name, 0.f), valueOr(kitAxes_, a.name, 0.f));
+    // Pads, scripts and the kit are not smoothed: a stick is already as smooth as the thumb on it.
+    float other = largest(valueOr(eventAxes_, a.name, 0.f), valueOr(kitAxes_, a.name, 0.f));
+    for (const std::string& p : a.padAxes) other = largest(other, valueOr(eventAxes_, p, 0.f));
+    other = largest(other, (padHeld(a.padPositive) ? 1.f : 0.f) - (padHeld(a.padNegative) ? 1.f : 0.f));
     v.raw = largest(keys, other);
     v.smoothed = largest(v.keysSmoothed, other);
   }
@@ -223,12 +234,18 @@ void StandardInput::updateButtons() {
   for (const auto& [n, e] : kitButtons_) names.insert(n);
   for (const std::string& name : names) {
     bool held = false, down = false, up = false;
-    for (const ButtonBinding& b : defaultButtonBindings()) {
+    for (const ButtonBinding& b : bindings_.buttons) {
       if (b.name != name) continue;
       for (Key k : b.keys) {
         held |= keyHeld_[idx(k)];
         down |= keyDown_[idx(k)];
         up |= keyUp_[idx(k)];
+      }
+      for (const std::string& p : b.padButtons) {
+        const Edge pe = valueOr(eventButtons_, p, Edge{});
+        held |= pe.held;
+        down |= pe.down;
+        up |= pe.up;
       }
     }
     for (const auto* m : {&eventButtons_, &kitButtons_}) {
@@ -293,8 +310,22 @@ bool StandardInput::onScreenButtonDown(std::string_view name) const {
 }
 bool StandardInput::onScreenButtonUp(std::string_view name) const { return valueOr(kitButtons_, name, Edge{}).up; }
 
-bool StandardInput::eventButtonHeld(std::string_view name) const { return valueOr(eventButtons_, name, Edge{}).held; }
-float StandardInput::eventAxis(std::string_view name) const { return valueOr(eventAxes_, name, 0.f); }
+bool StandardInput::eventButtonHeld(std::string_view name) const {
+  if (valueOr(eventButtons_, name, Edge{}).held) return true;
+  for (const ButtonBinding& b : bindings_.buttons)
+    if (b.name == name && padHeld(b.padButtons)) return true;
+  return false;
+}
+
+float StandardInput::eventAxis(std::string_view name) const {
+  float v = valueOr(eventAxes_, name, 0.f);
+  for (const AxisBinding& a : bindings_.axes) {
+    if (a.name != name) continue;
+    for (const std::string& p : a.padAxes) v = largest(v, valueOr(eventAxes_, p, 0.f));
+    v = largest(v, (padHeld(a.padPositive) ? 1.f : 0.f) - (padHeld(a.padNegative) ? 1.f : 0.f));
+  }
+  return v;
+}
 
 const PointerState* StandardInput::pointer(int id) const {
   auto it = pointers_.find(id);

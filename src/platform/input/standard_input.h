@@ -1,5 +1,6 @@
 // The input system the game runs on: keyboard keys, mouse, game pad and scripted events, and the
-// on-screen joystick kit, read as named axes and buttons (see input_bindings.h for the keys).
+// on-screen joystick kit, read as named axes and buttons (input_bindings.h says which device inputs
+// make which names).
 // Everything is worked out once a frame in beginFrame from the events queued since the last frame,
 // so every component reads the same values in a frame; events pushed later wait for the next one.
 // Where several sources feed one name, the largest magnitude wins (any held source holds a button).
@@ -20,7 +21,8 @@ class OnScreenControl;
 
 class StandardInput : public InputSystem {
  public:
-  explicit StandardInput(Engine& engine);
+  // With the bindings the game registered, or a set of its own.
+  explicit StandardInput(Engine& engine, InputBindings bindings = InputBindings::registered());
 
   void pushEvent(const InputEvent& e) override;
 
@@ -52,10 +54,12 @@ class StandardInput : public InputSystem {
   // Kit side: controls join while enabled on an active object.
   void addControl(OnScreenControl& c);
   void removeControl(OnScreenControl& c);
-  // The named scripted or game-pad button as pushed by events (the kit's buttons follow it too).
+  // The named button as scripts push it, or a pad button bound to it (the kit's buttons follow it too).
   bool eventButtonHeld(std::string_view name) const;
-  // The named game-pad or scripted axis as pushed by events (the kit's joystick follows it too), or 0.
+  // The named axis as scripts push it, or a pad stick or pad buttons bound to it (the kit's joystick
+  // follows it too), or 0.
   float eventAxis(std::string_view name) const;
+  const InputBindings& bindings() const { return bindings_; }
   const PointerState* pointer(int id) const;
   Engine& engine() const { return engine_; }
 
@@ -76,8 +80,10 @@ class StandardInput : public InputSystem {
   void updateControls();
   void warnUnknown(std::string_view what, std::string_view name) const;
   static Edge merge(const Edge& previous, bool heldNow, bool wentDown, bool wentUp);
+  bool padHeld(const std::vector<std::string>& padButtons) const;
 
   Engine& engine_;
+  InputBindings bindings_;
   std::vector<InputEvent> queue_;
   std::array<bool, static_cast<std::size_t>(Key::Count)> keyHeld_{}, keyDown_{}, keyUp_{};
   std::map<int, PointerState> pointers_;

@@ -72,7 +72,8 @@ void ContactTracker::addPoints(Pair& p, bool swapped, const RawContactPoint* pts
 
 bool ContactTracker::hasListeners(const SceneObject& o) {
   for (const auto& up : o.components()) {
-    const std::type_info& t = typeid(*up);
+    const Component& c = *up;  // typeid of a plain reference: no side effect for the compiler to warn about
+    const std::type_info& t = typeid(c);
     if (t != typeid(Rigidbody) && t != typeid(BoxCollider) && t != typeid(SphereCollider) &&
         t != typeid(CapsuleCollider) && t != typeid(MeshCollider) && t != typeid(HeightFieldCollider) &&
         t != typeid(CharacterController) && t != typeid(CharacterMotor) && t != typeid(CharacterMovement))

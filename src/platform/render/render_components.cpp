@@ -6,7 +6,7 @@
 
 namespace hf {
 
-// Light types are written by name in scene files ("Directional", "Point") or by number. The field is
+// Light types are written by name in scene files ("Directional", "Point") or by number; read back by name. The field is
 // "lightType" there, since "type" names the component.
 template <>
 struct FieldCodec<LightType, void> {
@@ -21,6 +21,9 @@ struct FieldCodec<LightType, void> {
     if (!v || (*v != 0 && *v != 1)) return codec_detail::expected(s, "\"Directional\" or \"Point\"", error);
     out = static_cast<LightType>(static_cast<int>(*v));
     return true;
+  }
+  static void write(const LightType& v, FieldSink& out) {
+    out.string(v == LightType::Directional ? "Directional" : "Point");
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/text_effect.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
 namespace hf {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr float kVisible = 0.002f;   // commands fainter than this are left out
 constexpr float kCornerUnits = 8.f;  // how round rounded pictures are, in canvas units
+constexpr Color kFocusColor{1.f, 0.85f, 0.15f, 1.f};
 
 std::size_t codePointCount(const std::string& s) {
   std::size_t n = 0;
@@ -144,6 +146,20 @@ void drawTree(Emitter& e, const SceneObject& o, bool isRoot) {
   for (const auto& child : o.children()) drawTree(e, *child, false);
 }
 
+// The keyboard and pad focus: a bright frame just outside the control.
+void drawFocus(Emitter& e, const UiElement& el) {
+  Vec4 r = e.map.toScreen(el.canvasRect());
+  if (r.z < 0.f) r.x += r.z, r.z = -r.z;
+  if (r.w < 0.f) r.y += r.w, r.w = -r.w;
+  const float gap = 4.f * e.map.scale, t = 4.f * e.map.scale;
+  const Vec4 o{r.x - gap - t, r.y - gap - t, r.z + 2 * (gap + t), r.w + 2 * (gap + t)};
+  const Color c = kFocusColor;
+  e.quad({o.x, o.y, o.z, t}, c, UiShape::Rect);
+  e.quad({o.x, o.y + o.w - t, o.z, t}, c, UiShape::Rect);
+  e.quad({o.x, o.y + t, t, o.w - 2 * t}, c, UiShape::Rect);
+  e.quad({o.x + o.z - t, o.y + t, t, o.w - 2 * t}, c, UiShape::Rect);
+}
+
 }  // namespace
 
 CanvasMapping canvasMapping(const Canvas& canvas, const Vec2& screen) { return {canvas.scaleFor(screen)}; }
@@ -154,9 +170,12 @@ void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>&
     if (c->enabled()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  const UiSystem* ui = engine.system<UiSystem>();
+  const UiElement* focus = ui && ui->navigation().focusVisible() ? ui->navigation().focus() : nullptr;
   for (Canvas* canvas : canvases) {
     Emitter e{out, canvasMapping(*canvas, screen)};
     drawTree(e, canvas->object(), true);
+    if (focus && focus->canvas() == canvas && focus->isActiveAndEnabled()) drawFocus(e, *focus);
   }
 }
 

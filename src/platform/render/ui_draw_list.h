@@ -22,7 +22,8 @@ struct CanvasMapping {
 CanvasMapping canvasMapping(const Canvas& canvas, const Vec2& screen);
 
 // Appends the canvases' commands: canvases by sort order (file order among equals), the widgets of
-// each depth first in hierarchy order. A canvas nested in another is drawn as a canvas of its own.
+// each depth first in hierarchy order, then the keyboard focus' frame when it shows. A canvas
+// nested in another is drawn as a canvas of its own.
 void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>& out);
 
 }  // namespace hf

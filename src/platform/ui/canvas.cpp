@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/field_codecs.h"
+#include "platform/ui/ui_codecs.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -23,7 +24,9 @@ const CanvasGroup* groupAbove(const SceneObject& o) {
 
 void Canvas::reflect(Reflector& r) {
   Base::reflect(r);
-  r.field("referenceSize", &Canvas::referenceSize).field("sortOrder", &Canvas::sortOrder);
+  r.field("referenceSize", &Canvas::referenceSize)
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("navigation", &Canvas::navigation);
 }
 
 float Canvas::scaleFor(Vec2 screen) const {

@@ -49,6 +49,7 @@ void Slider::reflect(Reflector& r) {
       .field("maxValue", &Slider::maxValue)
       .field("value", &Slider::value_)
       .field("interactable", &Slider::interactable)
+      .field("navigation", &Slider::navigation)
       .field("fillColor", &Slider::fillColor)
       .field("backColor", &Slider::backColor)
       .field("onValueChanged", &Slider::onValueChanged)
@@ -109,6 +110,8 @@ void ProgressBar::reflect(Reflector& r) { Base::reflect(r); }
 void Button::reflect(Reflector& r) {
   Base::reflect(r);
   r.field("interactable", &Button::interactable)
+      .field("navigation", &Button::navigation)
+      .field("cancel", &Button::cancel)
       .field("onClick", &Button::onClick);
   // Click returns whether it fired; called by name the answer is not needed.
   r.info().methods.push_back({"Click", [](Component& c, const Value&) { static_cast<Button&>(c).click(); }});
@@ -125,6 +128,7 @@ bool Button::click() {
 void Toggle::reflect(Reflector& r) {
   Base::reflect(r);
   r.field("interactable", &Toggle::interactable)
+      .field("navigation", &Toggle::navigation)
       .field("isOn", &Toggle::isOn_)
       .field("onValueChanged", &Toggle::onValueChanged)
       .method("SetIsOn", &Toggle::setIsOn);

@@ -108,6 +108,7 @@ void UiSystem::pointerDown(Vec2 screen, int pointer) {
   takePress(pointer);  // a press whose release was missed
   Component* c = controlAt(screen);
   if (focused_ && c != focused_.get()) focus(nullptr);  // pressing elsewhere ends the edit
+  if (auto* e = dynamic_cast<UiElement*>(c); e && nav_.onShow(*e)) nav_.setFocus(e, false);
   Press press{pointer, c, nullptr};
   if (auto* s = dynamic_cast<Slider*>(c)) {
     press.slider = s;
@@ -179,7 +180,10 @@ void UiSystem::afterRoutines() {
     else if (in->getKey(Key::MouseLeft)) pointerMove(p);
     if (in->getKeyUp(Key::MouseLeft)) pointerUp(p);
   }
-  if (!focused_) return;
+  if (!focused_) {
+    nav_.update(*in);
+    return;
+  }
   if (const std::string typed = in->typedText(); !typed.empty()) typeText(typed);
   for (Key k : {Key::Backspace, Key::Return, Key::Escape})
     if (in->getKeyDown(k)) pressKey(k);
@@ -187,6 +191,7 @@ void UiSystem::afterRoutines() {
 
 void UiSystem::sceneUnloading() {
   presses_.clear();
+  nav_.clear();
   // A field of the old scene goes with it; its edit ends without an event.
   if (TextField* f = focused_.get(); f && !f->object().keptAcrossScenes()) focused_ = nullptr;
 }
@@ -196,22 +201,46 @@ Vec2 screenSizeFor(Engine& engine) {
   return {0.f, 0.f};
 }
 
-bool clickByName(Engine& engine, std::string_view objectName) {
+SceneObject* findControlByName(Engine& engine, std::string_view objectName) {
   SceneObject* target = nullptr;
   if (objectName.find('/') != std::string_view::npos) {
     target = engine.find(objectName);
   } else {
-    // Several objects may share the name (a button and its label); the first with a control wins.
+    // Several objects may share the name (a button and its label, the back buttons of several
+    // panels); the first that can be clicked now wins, else the first with a control.
     SceneObject* named = nullptr;
+    SceneObject* withControl = nullptr;
     engine.forEachObject(
         [&](SceneObject& o) {
           if (target || o.name() != objectName) return;
           if (!named) named = &o;
-          if (o.getComponent<Button>() || o.getComponent<Toggle>()) target = &o;
+          const Button* b = o.getComponent<Button>();
+          const Toggle* t = o.getComponent<Toggle>();
+          if (!b && !t) return;
+          if (!withControl) withControl = &o;
+          if ((b && b->canClick()) || (t && t->canClick())) target = &o;
         },
         false);
-    if (!target) target = named;
+    if (!target) target = withControl ? withControl : named;
   }
+  return target;
+}
+
+std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName) {
+  SceneObject* target = findControlByName(engine, objectName);
+  const UiElement* e = target ? target->getComponent<UiElement>() : nullptr;
+  const Canvas* canvas = e ? e->canvas() : nullptr;
+  UiSystem* ui = engine.system<UiSystem>();
+  if (!canvas || !ui) return std::nullopt;
+  const Vec4 r = e->canvasRect();
+  const Vec2 center = canvas->canvasToScreen({r.x + r.z / 2, r.y + r.w / 2}, canvas->screenPixels());
+  const Component* reached = ui->controlAt(center);
+  if (!reached || &reached->object() != target) return std::nullopt;
+  return center;
+}
+
+bool clickByName(Engine& engine, std::string_view objectName) {
+  SceneObject* target = findControlByName(engine, objectName);
   const std::string quoted = "\"" + std::string(objectName) + "\"";
   if (!target) {
     engine.log().warning("click: there is no active object named " + quoted);

@@ -3,6 +3,7 @@
 // Does not draw anything; the renderer reads the widgets' state.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/input/input_system.h"
+#include "platform/ui/ui_navigation.h"
 
 namespace hf {
 
@@ -19,6 +21,7 @@ class UiElement;
 class Slider;
 class TextField;
 class Camera;
+class SceneObject;
 
 class UiSystem : public EngineSystem {
  public:
@@ -52,8 +55,13 @@ class UiSystem : public EngineSystem {
   TextField* focusedField() const { return focused_.get(); }
   void focus(TextField* field);  // null: none; the field losing the focus fires onEndEdit
 
+  // The keyboard and pad focus of canvases that navigate (see ui_navigation.h).
+  UiNavigation& navigation() { return nav_; }
+  const UiNavigation& navigation() const { return nav_; }
+
   // When the engine has an InputSystem, its pointers, typed text, Backspace, Return and Escape are
-  // read after the routines each frame.
+  // read after the routines each frame; with no text field in edit, the arrows, Return, Escape and
+  // the pad's cross, A and B work the focus.
   // Off: the app calls the functions above itself.
   void setReadInput(bool on) { readInput_ = on; }
 
@@ -75,6 +83,7 @@ class UiSystem : public EngineSystem {
   Press takePress(int pointer);
 
   Engine& engine_;
+  UiNavigation nav_{engine_, *this};
   Vec2 screen_{0.f, 0.f};
   std::vector<Press> presses_;
   Ref<TextField> focused_;
@@ -84,7 +93,16 @@ class UiSystem : public EngineSystem {
 // The screen size the UiSystem knows (zero when there is none or it was not told).
 Vec2 screenSizeFor(Engine& engine);
 
-// Clicks the Button (or flips the Toggle) of the first active object of that name (or path).
+// The active object of that name whose Button or Toggle can be clicked now (else the first with a
+// control, else the first of that name), or the object at that path; null when there is none.
+SceneObject* findControlByName(Engine& engine, std::string_view objectName);
+// Where a press reaches that control (its widget's centre, in pointer pixels), so that a driver
+// outside the game (a browser test) can press it as a player would; nothing while a press there
+// would not reach it (no such control, hidden, faded out, covered, not interactable).
+std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName);
+
+// Clicks the Button (or flips the Toggle) of the first active object of that name (or path) whose
+// control can be clicked now (else the first with a control, which then refuses).
 // False, with a warning, when there is no such object or it has neither; false when it is not
 // interactable. Scripts and tests use it: {"t":2.5,"click":"MenuStartButton"}.
 bool clickByName(Engine& engine, std::string_view objectName);

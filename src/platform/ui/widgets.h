@@ -19,6 +19,9 @@ class Canvas : public Component {
   static void reflect(Reflector& r);
   Vec2 referenceSize{1280.f, 720.f};
   int sortOrder = 0;  // higher is drawn later, on top
+  // Its controls take the keyboard and pad focus (see ui_navigation.h). Off for a game's HUD, where
+  // the arrow keys steer.
+  bool navigation = false;
 
   // Screen pixels per canvas unit on a screen of that size: the smaller of the two side ratios.
   float scaleFor(Vec2 screenPixels) const;
@@ -58,6 +61,11 @@ class Image : public UiElement {
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 
+// Which arrows may move the keyboard and pad focus away from a control: any, only up and down (left
+// and right are left to the screen, a carousel's arrows say), only left and right, or none: the
+// control never takes the focus.
+enum class NavigationMode { Automatic = 0, Vertical = 1, Horizontal = 2, None = 3 };
+
 class Label : public UiElement {
   HF_COMPONENT(Label, UiElement)
  public:
@@ -75,6 +83,7 @@ class Slider : public UiElement {
   float minValue = 0.f;
   float maxValue = 1.f;
   bool interactable = false;  // true: the player can drag it
+  NavigationMode navigation = NavigationMode::Automatic;  // with the focus, left and right move it
   Color fillColor{0.2f, 0.8f, 0.3f, 1.f};
   Color backColor{0.1f, 0.1f, 0.1f, 0.6f};
   Event onValueChanged;  // with the new value (float)
@@ -109,6 +118,8 @@ class Button : public UiElement {
  public:
   static void reflect(Reflector& r);
   bool interactable = true;
+  NavigationMode navigation = NavigationMode::Automatic;
+  bool cancel = false;  // the back key (Escape, pad B) clicks it while it is on show
   Event onClick;
   // A press and release on the button (touch, mouse, script): fires onClick when interactable.
   // Returns whether it fired.
@@ -122,6 +133,7 @@ class Toggle : public UiElement {
  public:
   static void reflect(Reflector& r);
   bool interactable = true;
+  NavigationMode navigation = NavigationMode::Automatic;
   Event onValueChanged;  // with the new value (bool)
 
   bool isOn() const { return isOn_; }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
-#include "platform/audio/audio_events.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/prefs/pref_store.h"
 
 namespace hf::test {
@@ -61,7 +61,7 @@ TEST_F(AudioSystemTest, AnEventHasAtMostItsVoicesAndANewOneReplacesTheOldest) {
   ASSERT_EQ(audio.eventVoices("Track1").size(), 1u);
   EXPECT_LT(audio.eventVoices("Track1")[0].clipSeconds(), 0.01) << "the music started again";
   for (int i = 0; i < 6; ++i) audio.play("Score");
-  EXPECT_EQ(static_cast<int>(audio.eventVoices("Score").size()), findAudioEvent("Score")->maxVoices);
+  EXPECT_EQ(static_cast<int>(audio.eventVoices("Score").size()), SoundBank::registered().findEvent("Score")->maxVoices);
 }
 
 TEST_F(AudioSystemTest, AnUnknownEventWarnsOnceAndPlaysNothing) {

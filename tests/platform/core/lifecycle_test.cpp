@@ -126,6 +126,26 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
   EXPECT_EQ(engine.find("A"), &a);
 }
 
+// Every way into an object kept across scenes keeps the whole tree that joins it: a child taken
+// out of it later still survives the next load.
+TEST_F(LifecycleTest, ATreeJoiningAKeptObjectIsKeptWhole) {
+  SceneObject& keeper = engine.createObject("Keeper");
+  keeper.keepAcrossScenes();
+  std::string error;
+  const Template* t = engine.scenes().addTemplateText(
+      "Crate", R"({"name": "Crate", "children": [{"name": "Lid", "children": [{"name": "Latch"}]}]})", error);
+  ASSERT_NE(t, nullptr) << error;
+  SceneObject* crate = engine.instantiate(*t, &keeper);
+  ASSERT_NE(crate, nullptr);
+  engine.createObject("Tag", &engine.createObject("Label", &keeper));
+  crate->findChild("Lid")->setParent(nullptr);
+  engine.find("Keeper/Label/Tag")->setParent(nullptr);
+  engine.scenes().addSceneText("Next", R"({"objects": [{"name": "Fresh"}]})");
+  ASSERT_TRUE(engine.scenes().loadNow("Next"));
+  for (const char* path : {"Keeper/Crate", "Keeper/Label", "Lid", "Lid/Latch", "Tag", "Fresh"})
+    EXPECT_NE(engine.find(path), nullptr) << path;
+}
+
 TEST_F(LifecycleTest, FindingSeesOnlyActiveObjectsByNamePathAndTag) {
   SceneObject& a = engine.createObject("A");
   SceneObject& child = engine.createObject("Child", &a);

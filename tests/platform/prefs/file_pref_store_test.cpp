@@ -283,7 +283,7 @@ TEST_F(FilePrefStoreTest, KeptCopiesNeverReplaceEarlierOnes) {
 TEST_F(FilePrefStoreTest, BothFilesDamagedStartsEmptyAndSaysSo) {
   const std::string whole = fileWith(kBackupValues);
   const std::string badMain = "{{{";
-  const std::string badBackup = whole.substr(0, whole.size() - 3);
+  const std::string badBackup = whole.substr(0, whole.find("1500"));  // cut before any entry is whole
   writeBytes(path_, badMain);
   writeBytes(bak_, badBackup);
 

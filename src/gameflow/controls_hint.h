@@ -1,0 +1,22 @@
+// The start panel's line that names the controls: the keys on a desktop, the on-screen joystick and
+// buttons on phones. It sets the Label on its own object once, before the first frame; the texts are
+// level data.
+#pragma once
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace hf {
+
+class ControlsHint : public Component {
+  HF_COMPONENT(ControlsHint, Component)
+ public:
+  static void reflect(Reflector& r);
+
+  std::string keyboardText;  // desktop and macOS
+  std::string touchText;     // Android and iOS
+
+  void start() override;
+};
+
+}  // namespace hf

@@ -1,0 +1,51 @@
+#include "platform/audio/sound_bank.h"
+
+#include "platform/audio/synth.h"
+
+namespace hf {
+
+const AudioEventDef* SoundBank::findEvent(std::string_view name) const {
+  for (const AudioEventDef& e : events)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+bool SoundBank::hasClip(std::string_view name) const {
+  for (const ClipRecipe& r : clips)
+    if (r.name == name) return true;
+  return false;
+}
+
+std::vector<std::string> SoundBank::clipNames() const {
+  std::vector<std::string> out;
+  for (const ClipRecipe& r : clips) out.push_back(r.name);
+  return out;
+}
+
+std::shared_ptr<const AudioClip> SoundBank::clip(std::string_view name) const {
+  const ClipRecipe* recipe = nullptr;
+  for (const ClipRecipe& r : clips)
+    if (r.name == name) {
+      recipe = &r;
+      break;
+    }
+  if (!recipe || !recipe->make) return nullptr;
+  {
+    std::lock_guard<std::mutex> hold(made_->lock);
+    if (auto it = made_->clips.find(name); it != made_->clips.end()) return it->second;
+  }
+  auto made = std::make_shared<AudioClip>();  // made outside the lock: music takes a while
+  made->name = recipe->name;
+  made->sampleRate = synth::kRate;
+  made->samples = recipe->make();
+  made->loopable = recipe->loopable;
+  std::lock_guard<std::mutex> hold(made_->lock);
+  return made_->clips.emplace(recipe->name, std::move(made)).first->second;
+}
+
+SoundBank& SoundBank::registered() {
+  static SoundBank bank;
+  return bank;
+}
+
+}  // namespace hf
