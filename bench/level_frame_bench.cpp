@@ -2,8 +2,9 @@
 // the creature's drain and 1,000 more damageable objects with Health, with and without hits.
 // Goal: at most 1 ms a frame.
 // And the level as it is played, physics and input included: the creature running and turning with
-// its floor checks, clips and follow camera among 200 wooden boxes with their bodies and health bars.
-// Goal: at most 0.5 ms a frame (a phone has 33 ms).
+// its floor checks, clips and follow camera, biting every 1.5 s with its bite zone, among 100 wooden
+// boxes and 100 burnable trees with their bodies and health bars. Goal: at most 0.5 ms a frame (a
+// phone has 33 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,7 +95,7 @@ struct PlayedLevel {
   StandardInput* input = nullptr;
   PhysicsSystem* physics = nullptr;
 
-  explicit PlayedLevel(int boxes) {
+  explicit PlayedLevel(int props) {
     registerAllTypes();
     engine.log().setKeepLines(false);
     input = &engine.addSystem(std::make_unique<StandardInput>(engine));
@@ -108,9 +109,11 @@ struct PlayedLevel {
         !engine.scenes().loadNow("BuildLevel1", &error))
       throw std::runtime_error(error);
     const Template* box = engine.scenes().findTemplate("WoodenBox");
-    if (!box) throw std::runtime_error("no template WoodenBox");
-    for (int i = 0; i < boxes; ++i)  // a grid of 15 x 14 boxes, 3 apart, around the creature's start
-      engine.instantiate(*box, Vec3(-21.f + 3.f * static_cast<float>(i % 15), 0.5f, -18.f + 3.f * static_cast<float>(i / 15)));
+    const Template* tree = engine.scenes().findTemplate("BurnableTree");
+    if (!box || !tree) throw std::runtime_error("no template WoodenBox or BurnableTree");
+    for (int i = 0; i < props; ++i)  // a grid of 15 a row, 3 apart, around the creature's start
+      engine.instantiate(i % 2 ? *tree : *box, Vec3(-21.f + 3.f * static_cast<float>(i % 15), i % 2 ? 0.f : 0.5f,
+                                                    -18.f + 3.f * static_cast<float>(i / 15)));
     engine.step(1.0 / 30);
     GameManager::unlimitedTime = true;
     GameManager::Instance->StartGame();
@@ -127,6 +130,10 @@ void BM_LevelFramePlayed(benchmark::State& state) {
   const std::uint64_t rays = level.physics->rayCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
+    const auto phase = frames % 45;  // a bite every 1.5 s
+    if (phase == 0 || phase == 3)
+      level.input->pushEvent({phase == 0 ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp, Key::Unknown,
+                              "Bite", 0.f, Vec2(0.f), 0});
     level.engine.step(1.0 / 30);
     ++frames;
   }
