@@ -3,8 +3,8 @@
 #include "app/backend_table.h"
 #include "app/demo/demo_components.h"
 #include "app/game_types.h"
+#include "backends/ads_sim/simulated_ads.h"
 #include "backends/headless/null_renderer.h"
-#include "backends/headless/recording_ads.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -89,11 +89,13 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
   engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
   engine.addSystem(std::move(made.device));
 
-  auto ads = std::make_unique<RecordingAds>();
-  if (options.ads == "nofill") ads->setFill(AdsFill::NoFill);
-  else if (options.ads == "fail") ads->setFill(AdsFill::Fail);
-  else if (options.ads == "skip") ads->setFill(AdsFill::Skip);
-  engine.addSystem(std::move(ads));
+  // The simulated ad network stands where a phone's SDK would; the game's placements are its setup.
+  SimulatedAdsSettings ads;
+  if (options.ads == "nofill") ads.answer = AdsFill::NoFill;
+  else if (options.ads == "fail") ads.answer = AdsFill::Fail;
+  else if (options.ads == "skip") ads.answer = AdsFill::Skip;
+  ads.placements = {"rewardedVideo"};
+  engine.addSystem(std::make_unique<SimulatedAds>(engine, std::move(ads)));
   return {};
 }
 

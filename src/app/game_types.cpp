@@ -1,8 +1,9 @@
 #include "app/game_types.h"
 
+#include "combat/breakable_props.h"
 #include "combat/deal_damage.h"
-#include "combat/fire_fx_controller.h"
 #include "combat/flame.h"
+#include "combat/go_invisible.h"
 #include "combat/health.h"
 #include "gameflow/controls_hint.h"
 #include "gameflow/count_down.h"
@@ -22,10 +23,17 @@
 #include "menus/xp_loader.h"
 #include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
+#include "player/bite_zone_trigger.h"
+#include "player/eat_person.h"
 #include "player/smack_object.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
+#include "rewards/prize_panels.h"
+#include "rewards/rewarded_ads_button.h"
+#include "rewards/social_sharing.h"
+#include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
+#include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/scene_switches.h"
 #include "settings/xp_audio_settings.h"
@@ -67,8 +75,23 @@ void registerGameTypes() {
   reg.add<EffectAutoDespawn>();
   reg.add<DealDamage>();
   reg.add<Flame>();
+  reg.add<BurnTree>();
+  reg.add<FireFXController>();
+  reg.add<IgniteOnTouch>();
+  reg.add<GoInvisible>();
+  reg.add<InvisibleShimmer>();
+  // Breakable props.
+  reg.add<ManageBrokenBox>();
+  reg.add<RememberWhereBoxWas>();
+  reg.add<DestroyObject>();
+  reg.add<XPHealth>();
+  reg.add<RandomProp>();
+  reg.add<SwapModel>();
   // Creature.
   reg.add<SmackObject>();
+  reg.add<BiteZoneTrigger>();
+  reg.add<EatPerson>();
+  reg.add<JustGetEaten>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
@@ -84,7 +107,6 @@ void registerGameTypes() {
   reg.add<XPSocialMedia>();
   reg.add<XPSpecialFX>();
   reg.add<XPVideoButton>();
-  reg.add<XPVideoAds>();
   reg.add<MenuScript>();
   reg.add<MenuButtonController>();
   reg.add<BikeStatsUI>();
@@ -101,13 +123,26 @@ void registerGameTypes() {
   reg.add<DisplayPlayerData>();
   reg.add<XPBuyEntry>();
   reg.add<XPMenuItemManager>();
-  reg.add<FireFXController>();
   reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
+  reg.add<XPAds>();
+  reg.add<XPBannerAds>();
+  reg.add<XPVideoAds>();
+  reg.add<XPTimeNagging>();
+  reg.add<RewardedAdsButton>();
+  reg.add<XPPanelPrize>();
+  reg.add<XPDailyPrize>();
+  reg.add<LoadingCountDown>();
+  reg.add<XPPopupManager>();
+  reg.add<XPFBPlugin>();
+  reg.add<FacebookUnlock>();
 }
 
 void registerGameContent() {
+  static bool done = false;  // once: the sounds made so far stay made
+  if (done) return;
+  done = true;
   InputBindings::registered() = gameInputBindings();
   SoundBank::registered() = gameSounds();
   AnimPresets::registered() = gameAnimationPresets();

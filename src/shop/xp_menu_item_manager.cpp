@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/fire_fx_controller.h"
+#include "combat/flame.h"
 #include "gameflow/game_text.h"
 #include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"

@@ -21,6 +21,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
+#include "support/source_tree.h"
 
 namespace hf::test {
 
@@ -44,7 +45,7 @@ class MenuTest : public EngineTest {
     render = &engine.addSystem(
         std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderer>(&engine.log(), Vec2(1280.f, 720.f))));
     std::string error;
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
 
   void load(const std::string& name) {

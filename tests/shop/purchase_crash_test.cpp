@@ -19,6 +19,7 @@
 #include "settings/configuration_director.h"
 #include "menus/menu_carousel.h"
 #include "shop/entry_purchase.h"
+#include "support/source_tree.h"
 #include "support/run_game.h"
 
 namespace hf::test {
@@ -33,7 +34,7 @@ struct MenuRun {
     registerAllTypes();
     bindGameServices(engine);
     std::string error;
-    ok = engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) && engine.scenes().loadNow("XPMenu", &error);
+    ok = engine.scenes().open(dataDir(), error) && engine.scenes().loadNow("XPMenu", &error);
     for (int i = 0; ok && i < 5; ++i) engine.step(1.0 / 30);
   }
   // Opens the creatures and steps to the one at `index`.

@@ -3,7 +3,7 @@
 // buttons away, and the level reading what was bought.
 #include <gtest/gtest.h>
 
-#include "combat/fire_fx_controller.h"
+#include "combat/flame.h"
 #include "menus/menu_fixture.h"
 #include "menus/xp_menu_world_manager.h"
 #include "settings/configuration_director.h"

@@ -1,6 +1,7 @@
 // The physics backend of tests that need no contacts: it keeps every body's pose, velocities and
 // shapes as it is told and simulates nothing. No body moves by itself (gravity, forces and impulses
 // change nothing), nothing touches, and queries hit nothing. Bounds come from the shapes' sizes.
+// A test may derive from it to report contacts of its own.
 #pragma once
 #include <map>
 #include <memory>
@@ -13,7 +14,7 @@ namespace hf {
 
 class Engine;
 
-class NullPhysicsBackend final : public PhysicsBackend {
+class NullPhysicsBackend : public PhysicsBackend {
  public:
   void setGravity(const Vec3&) override {}
   BodyHandle createBody(const BodyDesc& desc) override;

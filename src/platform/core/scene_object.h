@@ -78,6 +78,8 @@ class SceneObject : public Tracked {
   friend class Engine;
   void attachComponent(std::unique_ptr<Component> c, std::uint32_t hooks);
   void refreshActive(bool parentActive);
+  // This object's own part of refreshActive; true when its children are to follow.
+  bool refreshSelf(bool parentActive);
   void markPersistent(bool on);  // this object and its tree
   template <class T, class Fn>
   bool walk(bool includeInactive, Fn& fn) const;  // fn returns false to stop
@@ -121,12 +123,16 @@ std::vector<T*> SceneObject::getComponents() const {
 
 template <class T, class Fn>
 bool SceneObject::walk(bool includeInactive, Fn& fn) const {
-  if (!includeInactive && live_ && !activeInHierarchy_) return true;
-  for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_)
-      if (!fn(t)) return false;
-  for (auto& ch : children_)
-    if (!ch->walk<T>(includeInactive, fn)) return false;
+  std::vector<const SceneObject*> todo{this};  // depth first in order, without recursion
+  while (!todo.empty()) {
+    const SceneObject* o = todo.back();
+    todo.pop_back();
+    if (!includeInactive && o->live_ && !o->activeInHierarchy_) continue;
+    for (auto& c : o->components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_)
+        if (!fn(t)) return false;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) todo.push_back(it->get());
+  }
   return true;
 }
 

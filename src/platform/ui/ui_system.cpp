@@ -201,7 +201,7 @@ Vec2 screenSizeFor(Engine& engine) {
   return {0.f, 0.f};
 }
 
-bool clickByName(Engine& engine, std::string_view objectName) {
+SceneObject* findControlByName(Engine& engine, std::string_view objectName) {
   SceneObject* target = nullptr;
   if (objectName.find('/') != std::string_view::npos) {
     target = engine.find(objectName);
@@ -223,6 +223,24 @@ bool clickByName(Engine& engine, std::string_view objectName) {
         false);
     if (!target) target = withControl ? withControl : named;
   }
+  return target;
+}
+
+std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName) {
+  SceneObject* target = findControlByName(engine, objectName);
+  const UiElement* e = target ? target->getComponent<UiElement>() : nullptr;
+  const Canvas* canvas = e ? e->canvas() : nullptr;
+  UiSystem* ui = engine.system<UiSystem>();
+  if (!canvas || !ui) return std::nullopt;
+  const Vec4 r = e->canvasRect();
+  const Vec2 center = canvas->canvasToScreen({r.x + r.z / 2, r.y + r.w / 2}, canvas->screenPixels());
+  const Component* reached = ui->controlAt(center);
+  if (!reached || &reached->object() != target) return std::nullopt;
+  return center;
+}
+
+bool clickByName(Engine& engine, std::string_view objectName) {
+  SceneObject* target = findControlByName(engine, objectName);
   const std::string quoted = "\"" + std::string(objectName) + "\"";
   if (!target) {
     engine.log().warning("click: there is no active object named " + quoted);

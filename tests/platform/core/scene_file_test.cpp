@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "probe.h"
 #include "support/engine_fixture.h"
+#include "support/source_tree.h"
 
 namespace hf::test {
 namespace {
@@ -31,7 +32,7 @@ class SceneFileTest : public EngineTest {
     registerAllTypes();
     TypeRegistry::global().add<Probe>();
     std::string error;
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
 };
 

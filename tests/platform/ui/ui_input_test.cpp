@@ -179,6 +179,38 @@ TEST_F(UiInputTest, ClickByNameFindsTheActiveControlOfThatName) {
   EXPECT_TRUE(t.isOn());
 }
 
+TEST_F(UiInputTest, APressAtTheReportedCentreOfANamedControlClicksIt) {
+  SceneObject& menu = child(canvas->object(), "Menu");
+  widget<Label>(menu, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});  // a label that shares the name
+  button(menu, "Play", {300, 40}, {120, 40});
+  button(menu, "Quit", {300, 100}, {120, 40});
+  for (const char* name : {"Play", "Quit"}) {
+    SCOPED_TRACE(name);
+    clicks.clear();
+    const std::optional<Vec2> at = controlScreenCenter(engine, name);
+    ASSERT_TRUE(at);
+    ui->pointerDown(*at);
+    ui->pointerUp(*at);
+    EXPECT_EQ(clicks, (std::vector<std::string>{name}));
+  }
+  EXPECT_FALSE(controlScreenCenter(engine, "Nowhere"));
+  EXPECT_FALSE(controlScreenCenter(engine, "Menu")) << "an object without a widget has no place on the screen";
+
+  // Not while a press would not reach it.
+  SceneObject& panel = child(canvas->object(), "Panel");
+  Button& resume = button(panel, "Resume", {300, 200}, {120, 40});
+  CanvasGroup* group = panel.addComponent<CanvasGroup>();
+  group->alpha = 0.f;
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "faded out";
+  group->alpha = 1.f;
+  EXPECT_TRUE(controlScreenCenter(engine, "Resume"));
+  resume.interactable = false;
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "not interactable";
+  resume.interactable = true;
+  boxAt<Image>(canvas->object(), "Popup", {250, 150}, {300, 200});
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "covered";
+}
+
 // Pointers, keys and typed text as an input system reports them for one frame.
 class ScriptedInput : public InputSystem {
  public:

@@ -1,0 +1,184 @@
+// The game's web page in headless Chromium, played as a player would: it draws with WebGL2, takes
+// clicks on its buttons and keys, plays a game of the level to the game-over screen, and keeps the
+// store in the browser across a reload and a restart of the browser. The last picture is kept as
+// page.png in the web build folder.
+// HF_WEB_BUILD: the web build folder; NODE_PATH must reach playwright-core.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import { serve } from '../../scripts/web-serve.mjs';
+
+const { chromium } = createRequire(import.meta.url)('playwright-core');
+const build = process.env.HF_WEB_BUILD ?? 'build/web';
+const profile = mkdtempSync(join(tmpdir(), 'hf-web-profile-'));
+let server, url;
+
+// Debian's Chromium draws WebGL2 on SwiftShader when headless; audio waits for a gesture as on a
+// desktop browser.
+function launch() {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: process.env.HF_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+    viewport: { width: 960, height: 540 },
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+           '--autoplay-policy=user-gesture-required', '--no-sandbox'],
+  });
+}
+
+// Opens the page and waits for the game's first frames; the game's log comes to `log`.
+async function open(context, log) {
+  const page = context.pages()[0] ?? await context.newPage();
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, { timeout: 60000 });
+  return page;
+}
+
+// Where a named control is on the page (its centre), or null while it is not shown.
+async function controlAt(page, name) {
+  const at = await page.evaluate((n) => Module.ccall('hf_control_center', 'string', ['string'], [n]), name);
+  if (!at) return null;
+  const [x, y] = at.split(',').map(Number);
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + x, y: box.y + y };
+}
+
+async function clickControl(page, name) {
+  let at = null;
+  for (let i = 0; i < 200 && !(at = await controlAt(page, name)); ++i) await page.waitForTimeout(50);
+  assert.ok(at, `the button "${name}" never showed`);
+  await page.mouse.click(at.x, at.y);
+}
+
+function storeOf(page) {
+  return page.evaluate(() => {
+    try {
+      return JSON.parse(Module.FS.readFile('/hornfield/prefs.json', { encoding: 'utf8' })).values;
+    } catch (e) {
+      return null;
+    }
+  });
+}
+
+// The share of pixels that differ from the most common colour, from a PNG screenshot (8-bit RGB or
+// RGBA, as Chromium writes them).
+function busyShare(png) {
+  let offset = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (offset < png.length) {
+    const length = png.readUInt32BE(offset);
+    const type = png.toString('latin1', offset + 4, offset + 8);
+    const data = png.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      channels = data[9] === 6 ? 4 : 3;
+      assert.equal(data[8], 8, 'an 8-bit PNG');
+    } else if (type === 'IDAT') idat.push(data);
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c;
+      const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * stride + x] = (line[x] + predictor) & 0xff;
+    }
+  }
+  const counts = new Map();
+  for (let i = 0; i < pixels.length; i += channels) {
+    const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+    counts.set(key, (counts.get(key) ?? 0) + 1);
+  }
+  const most = Math.max(...counts.values());
+  return { share: 1 - most / (width * height), colours: counts.size };
+}
+
+before(async () => {
+  server = await serve(join(build, 'page'), 0);
+  url = `http://127.0.0.1:${server.address().port}/?scene=BuildLevel1&verbose`;
+});
+after(() => server?.close());
+
+test('a game in the page, kept across a reload and a browser restart', { timeout: 180000 }, async () => {
+  const log = [];
+  let context = await launch();
+  try {
+    const page = await open(context, log);
+    const webgl = await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');  // the game's own context
+      return gl instanceof WebGL2RenderingContext ? gl.getParameter(gl.VERSION) : null;
+    });
+    assert.match(String(webgl), /^WebGL 2\.0/, 'the game draws with WebGL2');
+    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    assert.equal(await storeOf(page), null, 'a new browser has no store yet');
+
+    // The start panel's button, pressed where it is drawn; the sound starts with that first click.
+    // Headless Chromium lets audio start unasked; held here as a desktop browser holds it.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await audio(), 'suspended');
+    assert.ok(await page.evaluate(() => !!Module.SDL2.audio.scriptProcessorNode), 'the game opened its sound output');
+    await clickControl(page, 'StartButton');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10000 });
+    // Keys: run forward a while, then the back key (Escape) pauses; the pause panel's button resumes.
+    await page.keyboard.down('ArrowUp');
+    await page.waitForTimeout(1500);
+    await page.keyboard.up('ArrowUp');
+    assert.equal(await controlAt(page, 'ResumeButton'), null);
+    await page.keyboard.press('Escape');
+    await clickControl(page, 'ResumeButton');
+    await page.waitForFunction(() => !Module.ccall('hf_control_center', 'string', ['string'], ['ResumeButton']));
+
+    // The creature's health drains to the game over; the game-over screen counts the game, the
+    // store is saved, and the save's sync writes it to the browser's storage.
+    await page.waitForFunction(() => {
+      try {
+        const v = JSON.parse(Module.FS.readFile('/hornfield/prefs.json', { encoding: 'utf8' })).values;
+        return v.TimesPlayedGameBefore !== undefined;
+      } catch (e) {
+        return false;
+      }
+    }, null, { timeout: 90000, polling: 250 });
+    await page.waitForFunction(() => !Module.hfSyncPending(), null, { timeout: 20000 });
+    const played = await storeOf(page);
+    assert.deepEqual(played.TimesPlayedGameBefore, { type: 'int', value: 1 });
+    assert.deepEqual(played.score, { type: 'int', value: 0 });
+    for (const line of ['Game Paused', 'ShOW BANNER', 'can play0']) {
+      assert.ok(log.some((l) => l.includes(line)), `missing log line: ${line}\n${log.join('\n')}`);
+    }
+
+    const shot = await page.screenshot({ path: join(build, 'page.png') });
+    const { share, colours } = busyShare(shot);
+    assert.ok(share > 0.2 && colours > 50, `a picture, not a blank page (${share}, ${colours} colours)`);
+
+    await page.reload();
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, { timeout: 60000 });
+    assert.deepEqual(await storeOf(page), played, 'the reloaded page reads the same store');
+  } finally {
+    await context.close();
+  }
+
+  context = await launch();
+  try {
+    const page = await open(context, log);
+    const kept = await storeOf(page);
+    assert.deepEqual(kept?.TimesPlayedGameBefore, { type: 'int', value: 1 }, 'kept when the browser restarts');
+  } finally {
+    await context.close();
+  }
+  assert.ok(!log.some((l) => l.startsWith('page error')), log.join('\n'));
+});
