@@ -28,7 +28,7 @@ Play playLevel(const std::string& dir, const std::vector<std::string>& script, d
   }
   Play p;
   p.game = runGame({"--headless", "--scene", "BuildLevel1", "--script", file, "--data-dir", dir, "--seconds",
-                    std::to_string(seconds), "--clock-offset", std::to_string(clockOffset), "--ads", ads, "--seed", "1",
+                    std::to_string(seconds), "--clock-offset", std::to_string(clockOffset), "--ads", ads, "--seed", "2",
                     "--dump-scene", dir + "/scene.json", "-v"});
   EXPECT_EQ(p.game.status, 0) << p.game.err;
   const GameRun dump = runGame({"--prefs", "--data-dir", dir});
@@ -94,7 +94,7 @@ TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackAndDoublesTheNextCre
   script.push_back(R"({"t":36,"click":"ContinueVideoButton"})");
   Play p = playLevel(dir, script, 90);
   if (p.values.is_null()) return;
-  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 1 offers the video at the first game over";
+  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 2 offers the video at the first game over";
   EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
   EXPECT_LT(p.game.err.find("ended: Finished"), p.game.err.find("Continue game"));
   EXPECT_EQ(intValue(p, "TimesPlayedGameBefore"), 2);  // two game-over screens in one game
