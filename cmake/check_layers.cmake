@@ -1,4 +1,5 @@
-# Fails when an include runs up a layer. Run as: cmake -DSRC=<the src folder> [-DSTAMP=<file>] -P check_layers.cmake
+# Fails when an include runs up a layer; every build runs it first.
+#   cmake -DSRC=<the src folder> [-DSTAMP=<file touched when all is well>] -P check_layers.cmake
 #   platform/          sees only itself
 #   backends/<name>/   sees platform, itself and its own library (gl also the SDL window it draws in)
 #   game folders       see platform and each other, never a backend, the app, SDL, GL or Bullet

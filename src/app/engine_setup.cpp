@@ -10,6 +10,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/core_types.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_dump.h"
 #include "platform/input/input_types.h"
 #include "platform/input/script_player.h"
 #include "platform/input/standard_input.h"
@@ -66,8 +67,14 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
   if (!options.script.empty()) {
     auto script = loadScript(options.script, error);
     if (!script) return {false, "usage:" + error};
-    engine.addSystem(std::make_unique<ScriptPlayer>(engine, *input, std::move(*script),
-                                                    [&engine](const std::string& name) { return clickByName(engine, name); }));
+    auto click = [&engine](const std::string& name) { return clickByName(engine, name); };
+    auto dump = [&engine](const std::string& file) {
+      std::string why;
+      if (writeSceneDump(engine, file, why)) return true;
+      engine.log().warning(why);
+      return false;
+    };
+    engine.addSystem(std::make_unique<ScriptPlayer>(engine, *input, std::move(*script), click, dump));
   }
   engine.addSystem(std::move(input));
   engine.addSystem(std::make_unique<UiSystem>(engine));

@@ -17,13 +17,21 @@
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "menus/menu_carousel.h"
 #include "menus/xp_fade.h"
+#include "menus/xp_high_score.h"
 #include "menus/xp_loader.h"
 #include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
 #include "player/bite_zone_trigger.h"
+#include "player/camera_follow.h"
+#include "player/creature_controls.h"
 #include "player/eat_person.h"
+#include "player/fake_trex_anim.h"
+#include "player/my_character_controller.h"
+#include "player/player_move.h"
 #include "player/smack_object.h"
+#include "player/touch_controls.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
 #include "rewards/prize_panels.h"
@@ -34,9 +42,13 @@
 #include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/scene_switches.h"
+#include "settings/xp_audio_settings.h"
 #include "settings/xp_settings.h"
 #include "settings/xp_user_settings.h"
+#include "shop/entry_purchase.h"
+#include "shop/locked_entries.h"
 #include "shop/xp_item.h"
+#include "shop/xp_menu_item_manager.h"
 #include "shop/xp_load_data.h"
 
 namespace hf {
@@ -61,6 +73,7 @@ void registerGameTypes() {
   // Settings.
   reg.add<XPSettings>();
   reg.add<XPUserSettings>();
+  reg.add<XPAudioSettings>();
   reg.add<XPToggleSceneObjects>();
   reg.add<XPRemove>();
   // Health and powers.
@@ -85,6 +98,16 @@ void registerGameTypes() {
   reg.add<BiteZoneTrigger>();
   reg.add<EatPerson>();
   reg.add<JustGetEaten>();
+  reg.add<PlayerMove>();
+  reg.add<MyCharacterController>();
+  reg.add<SteeringChoice>();
+  reg.add<JoystickToPlayer>();
+  reg.add<FakeTrexAnim>();
+  reg.add<SFX>();
+  reg.add<CameraFollow>();
+  reg.add<CamManager>();
+  reg.add<LerpCam>();
+  reg.add<TouchControls>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
@@ -100,8 +123,22 @@ void registerGameTypes() {
   reg.add<XPSocialMedia>();
   reg.add<XPSpecialFX>();
   reg.add<XPVideoButton>();
+  reg.add<MenuScript>();
+  reg.add<MenuButtonController>();
+  reg.add<BikeStatsUI>();
+  reg.add<RaceStatsUI>();
+  reg.add<XPHighScore>();
   // Shop.
   reg.add<XPItem>();
+  reg.add<Stats>();
+  reg.add<VehicleStats>();
+  reg.add<LevelStats>();
+  reg.add<LockedItem>();
+  reg.add<UnlockForCash>();
+  reg.add<ShowIfButtonLocked>();
+  reg.add<DisplayPlayerData>();
+  reg.add<XPBuyEntry>();
+  reg.add<XPMenuItemManager>();
   reg.add<XPLoadData>();
   // Rewards.
   reg.add<XPAdsMediator>();
@@ -119,11 +156,20 @@ void registerGameTypes() {
 }
 
 void registerGameContent() {
+  static bool done = false;  // once: the sounds made so far stay made
+  if (done) return;
+  done = true;
   InputBindings::registered() = gameInputBindings();
   SoundBank::registered() = gameSounds();
   AnimPresets::registered() = gameAnimationPresets();
 }
 
-void bindGameServices(Engine& engine) { ConfigurationDirector::bind(&engine.prefs(), &engine.log()); }
+void bindGameServices(Engine& engine) {
+  ConfigurationDirector::bind(&engine.prefs(), &engine.log());
+  // The mixer follows the volume keys of the store; reading them here puts the configuration's own
+  // defaults there on a first run, so the game never starts at a louder volume than its settings say.
+  ConfigurationDirector::Audio::MusicVolume();
+  ConfigurationDirector::Audio::SFXVolume();
+}
 
 }  // namespace hf

@@ -18,7 +18,7 @@ struct Play {
   bool logged(const std::string& line) const { return game.err.find(line) != std::string::npos; }
 };
 
-// One run of the level on the install in `dir`.
+// One run of the level on the install in `dir`; the scene as it stood at the end is in dir/scene.json.
 Play playLevel(const std::string& dir, const std::vector<std::string>& script, double seconds,
                long long clockOffset = 0, const std::string& ads = "fill") {
   const std::string file = dir + "/rewards.script";
@@ -28,13 +28,25 @@ Play playLevel(const std::string& dir, const std::vector<std::string>& script, d
   }
   Play p;
   p.game = runGame({"--headless", "--scene", "BuildLevel1", "--script", file, "--data-dir", dir, "--seconds",
-                    std::to_string(seconds), "--clock-offset", std::to_string(clockOffset), "--ads", ads, "--seed", "1",
-                    "-v"});
+                    std::to_string(seconds), "--clock-offset", std::to_string(clockOffset), "--ads", ads, "--seed", "2",
+                    "--dump-scene", dir + "/scene.json", "-v"});
   EXPECT_EQ(p.game.status, 0) << p.game.err;
   const GameRun dump = runGame({"--prefs", "--data-dir", dir});
   const nlohmann::json all = nlohmann::json::parse(dump.out, nullptr, false);
   if (all.is_object()) p.values = all.contains("values") ? all["values"] : all;
   return p;
+}
+
+// The text of a label in the scene the last run of `dir` ended with.
+std::string labelAtTheEnd(const std::string& dir, const std::string& path) {
+  std::ifstream in(dir + "/scene.json");
+  const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  if (!dump.is_object()) return "<no dump>";
+  for (const auto& o : dump["objects"])
+    if (o["path"] == path)
+      for (const auto& c : o["components"])
+        if (c["type"] == "Label") return c["fields"]["text"].get<std::string>();
+  return "<no label at " + path + ">";
 }
 
 int intValue(const Play& p, const char* key) {
@@ -71,18 +83,26 @@ TEST(RewardsE2E, NoAutomaticAdvertInTheFirstSixHundredSecondsNorWithinSixHundred
   }
 }
 
-TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackForASecondGameOver) {
+TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackAndDoublesTheNextCredit) {
   const std::string dir = makeTempDir("hf-rewards-");
   std::vector<std::string> script = kStart;
-  script.push_back(R"({"t":29,"click":"ContinueVideoButton"})");
-  Play p = playLevel(dir, script, 75);
+  // A few bites at what stands in reach score points; the kills' health holds the game over off a while.
+  for (double t = 2.3; t < 7; t += 1) {
+    script.push_back(R"({"t":)" + std::to_string(t) + R"(,"press":"Bite"})");
+    script.push_back(R"({"t":)" + std::to_string(t + 0.2) + R"(,"release":"Bite"})");
+  }
+  script.push_back(R"({"t":36,"click":"ContinueVideoButton"})");
+  Play p = playLevel(dir, script, 90);
   if (p.values.is_null()) return;
-  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 1 offers the video at the first game over";
+  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 2 offers the video at the first game over";
   EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
   EXPECT_LT(p.game.err.find("ended: Finished"), p.game.err.find("Continue game"));
   EXPECT_EQ(intValue(p, "TimesPlayedGameBefore"), 2);  // two game-over screens in one game
-  EXPECT_EQ(intValue(p, "Player.Money"), 0);           // a continue pays no coins
-  EXPECT_EQ(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"), false);
+  // The first game over credited the score; the second the same score doubled, and so the best.
+  const int best = intValue(p, "score");
+  EXPECT_GT(best, 0);
+  EXPECT_EQ(intValue(p, "Player.Money") * 2, best * 3);
+  EXPECT_FALSE(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"));  // a continue starts no wait
 }
 
 TEST(RewardsE2E, TheCoinsVideoPaysOnlyWhenWatchedToTheEndAndSaysWhyNot) {
@@ -110,6 +130,29 @@ TEST(RewardsE2E, TheCoinsVideoPaysOnlyWhenWatchedToTheEndAndSaysWhyNot) {
       EXPECT_FALSE(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"));
     }
   }
+}
+
+TEST(RewardsE2E, AfterAPaidVideoTheTimedButtonCountsDownFiveMinutes) {
+  const std::string dir = makeTempDir("hf-rewards-");
+  const std::string label = "Canvas/GameOverPanel/RewardButton/CoinsVideoButton/Text";
+  std::vector<std::string> script = kStart;
+  script.push_back(R"({"t":29,"click":"CoinsVideoButton"})");
+  Play paid = playLevel(dir, script, 46);
+  if (paid.values.is_null()) return;
+  const int money = intValue(paid, "Player.Money");
+  ASSERT_TRUE(money == 50 || money == 100 || money == 150) << money;
+  // This run's minutes went by in a moment of the wall clock; the next game over comes a second later.
+  const std::string waiting = labelAtTheEnd(dir, label);
+  EXPECT_TRUE(waiting == "REWARD AVAILABLE IN 00:05:00" || waiting.rfind("REWARD AVAILABLE IN 00:04:5", 0) == 0) << waiting;
+
+  const std::vector<std::string> start = {R"({"t":0.5,"click":"StartButton"})"};
+  playLevel(dir, start, 31, 1);
+  const std::string second = labelAtTheEnd(dir, label);
+  EXPECT_EQ(second.rfind("REWARD AVAILABLE IN 00:04:5", 0), 0u) << second;  // 00:04:59, or a moment less
+  Play later = playLevel(dir, start, 31, 301);
+  const std::string over = labelAtTheEnd(dir, label);
+  EXPECT_TRUE(over == "50 Coins" || over == "100 Coins" || over == "150 Coins") << "the wait is over: " << over;
+  EXPECT_EQ(intValue(later, "Player.Money"), money);  // and nothing was paid without a video
 }
 
 }  // namespace

@@ -123,14 +123,15 @@ class Component : public Tracked {
   int listIndex_[4] = {-1, -1, -1, -1};  // slot in each per-frame list, see FrameLists
 };
 
-// Put in the body of every concrete component class.
+// Put in the body of every concrete component class. (Its local name keeps clear of fields such as
+// "info" that a component may declare.)
 #define HF_COMPONENT(Type, BaseType)                                               \
  public:                                                                           \
   using Base = BaseType;                                                           \
   static constexpr std::string_view kTypeName = #Type;                             \
   const ::hf::TypeInfo& typeInfo() const override {                                \
-    static const ::hf::TypeInfo& info = ::hf::TypeRegistry::global().add<Type>();  \
-    return info;                                                                   \
+    static const ::hf::TypeInfo& hfTypeInfo_ = ::hf::TypeRegistry::global().add<Type>(); \
+    return hfTypeInfo_;                                                            \
   }                                                                                \
                                                                                    \
  private:

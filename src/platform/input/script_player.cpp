@@ -21,7 +21,7 @@ struct ActionWord {
 };
 constexpr ActionWord kWords[] = {{"click", Kind::Click}, {"press", Kind::Press},   {"release", Kind::Release},
                                  {"axis", Kind::Axis},   {"key", Kind::Key},       {"keydown", Kind::KeyDown},
-                                 {"keyup", Kind::KeyUp}};
+                                 {"keyup", Kind::KeyUp}, {"dump", Kind::Dump}};
 
 // Reads one line into `a`; false with `why` when it is not a valid action.
 bool readLine(const std::string& line, ScriptAction& a, std::string& why) {
@@ -39,7 +39,7 @@ bool readLine(const std::string& line, ScriptAction& a, std::string& why) {
     if (found) return (why = std::string("has both \"") + found->word + "\" and \"" + w.word + "\""), false;
     found = &w;
   }
-  if (!found) return (why = "needs one action: click, press, release, axis, key, keydown or keyup"), false;
+  if (!found) return (why = "needs one action: click, press, release, axis, key, keydown, keyup or dump"), false;
   for (const auto& [k, v] : j.items())
     if (k != "t" && k != found->word && !(found->kind == Kind::Axis && k == "value"))
       return (why = "unexpected \"" + k + "\""), false;
@@ -101,8 +101,8 @@ std::optional<Script> loadScript(const std::string& path, std::string& error) {
   return parseScript(text.str(), path, error);
 }
 
-ScriptPlayer::ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click)
-    : engine_(engine), input_(input), script_(std::move(script)), click_(std::move(click)) {}
+ScriptPlayer::ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click, DumpFn dump)
+    : engine_(engine), input_(input), script_(std::move(script)), click_(std::move(click)), dump_(std::move(dump)) {}
 
 void ScriptPlayer::beginFrame() {
   using T = InputEvent::Type;
@@ -127,6 +127,11 @@ void ScriptPlayer::beginFrame() {
         break;
       case Kind::KeyDown: input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0}); break;
       case Kind::KeyUp: input_.pushEvent({T::KeyUp, a.key, {}, 0.f, Vec2(0.f), 0}); break;
+      case Kind::Dump:
+        if (!dump_ || !dump_(a.name))
+          engine_.log().warning("Script " + script_.file + ":" + std::to_string(a.line) + ": no dump written to \"" +
+                                a.name + "\"");
+        break;
     }
   }
 }
