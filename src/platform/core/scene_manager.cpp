@@ -279,7 +279,8 @@ std::shared_ptr<const AsyncOperation> SceneManager::loadAsync(std::string_view n
 void SceneManager::stepAsync() {
   if (!asyncJob_) return;
   AsyncJob& job = *asyncJob_;
-  auto failJob = [&](const std::string& error) {
+  // By value: the message may live in the job's builder, which goes before the operation hears it.
+  auto failJob = [&](std::string error) {
     reportLoadError(error);
     auto op = job.op;
     asyncJob_.reset();
