@@ -36,8 +36,11 @@ void XPUnlockVideoButton::update() {
   Button* b = button.get();
   CanvasGroup* g = group_.get();
   if (!b || !g) return;
-  // After an unlock video every entry's video offer goes for the rest of the visit.
-  const bool offer = shownLockedEntry() && engine().prefs().getInt("JustUnlocked", 0) != 1;
+  // After an unlock video every entry's video offer goes for the rest of the visit. The flag alone
+  // would not do: the next entry shown for the first time clears it.
+  if (engine().prefs().getInt("JustUnlocked", 0) == 1) doneThisVisit_ = true;
+  if (LockedItem* a = asked_.get(); a && a->storedUnlocked()) doneThisVisit_ = true;
+  const bool offer = !doneThisVisit_ && shownLockedEntry();
   g->setAlpha(offer ? 1.f : 0.f);
   g->interactable = offer;
   g->blocksRaycasts = offer;
@@ -49,7 +52,10 @@ void XPUnlockVideoButton::update() {
 }
 
 void XPUnlockVideoButton::PlayVID() {
-  if (LockedItem* item = shownLockedEntry()) item->PlayVID();
+  LockedItem* item = doneThisVisit_ ? nullptr : shownLockedEntry();
+  if (!item) return;
+  asked_ = item;
+  item->PlayVID();
 }
 
 }  // namespace hf

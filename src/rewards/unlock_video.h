@@ -1,8 +1,8 @@
 // The carousels' unlock video: a slot beside the shown entry whose button, while that entry is locked,
 // offers a rewarded video that unlocks it (LockedItem::PlayVID: the entry's key and "JustUnlocked").
 // The button shows only while the shown entry is locked and no unlock video was watched this visit
-// (through a CanvasGroup on it, so that the panel's own fades keep working); it can be pressed while
-// the network has a video ready.
+// of the menu (through a CanvasGroup on it, so that the panel's own fades keep working); it can be
+// pressed while the network has a video ready.
 #pragma once
 #include <string>
 
@@ -34,6 +34,8 @@ class XPUnlockVideoButton : public Component {
 
  private:
   Ref<CanvasGroup> group_;
+  Ref<LockedItem> asked_;      // the entry of the last video started here
+  bool doneThisVisit_ = false;  // an unlock video was watched: no more offers until the menu loads again
 };
 
 }  // namespace hf
