@@ -37,6 +37,7 @@
 #include "rewards/prize_panels.h"
 #include "rewards/rewarded_ads_button.h"
 #include "rewards/social_sharing.h"
+#include "rewards/unlock_video.h"
 #include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
 #include "rewards/xp_time_nagging.h"
@@ -153,6 +154,7 @@ void registerGameTypes() {
   reg.add<XPPopupManager>();
   reg.add<XPFBPlugin>();
   reg.add<FacebookUnlock>();
+  reg.add<XPUnlockVideoButton>();
 }
 
 void registerGameContent() {
