@@ -25,7 +25,8 @@ InputBindings gameInputBindings() {
       {"Invisible", {K::E}, {pad::Y}},
       {"Bite", {K::B, K::RightControl}, {pad::X, pad::RightTrigger}},
       {"Poison", {K::G}, {}},
-      {"Camera", {}, {pad::RightShoulder}},
+      {"Camera", {K::V}, {pad::RightShoulder}},
+      {"Steering", {K::T}, {pad::LeftShoulder}},
       {"Submit", {K::Return}, {}},
       {"Cancel", {K::Escape, K::AndroidBack}, {}},
   };

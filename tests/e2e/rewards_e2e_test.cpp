@@ -29,7 +29,7 @@ Play play(const std::string& dir, const std::string& scene, const std::vector<st
     for (const std::string& line : script) s << line << "\n";
   }
   std::vector<std::string> args = {"--headless", "--script", file, "--data-dir", dir, "--seconds", std::to_string(seconds),
-                                   "--clock-offset", std::to_string(clockOffset), "--ads", ads, "--seed", "1",
+                                   "--clock-offset", std::to_string(clockOffset), "--ads", ads, "--seed", "2",
                                    "--dump-scene", dir + "/scene.json", "-v"};
   if (!scene.empty()) args.insert(args.begin() + 1, {"--scene", scene});
   Play p;
@@ -146,7 +146,7 @@ TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackAndDoublesTheNextCre
   script.push_back(R"({"t":36,"click":"ContinueVideoButton"})");
   Play p = playLevel(dir, script, 90);
   if (p.values.is_null()) return;
-  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 1 offers the video at the first game over";
+  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 2 offers the video at the first game over";
   EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
   EXPECT_LT(p.game.err.find("ended: Finished"), p.game.err.find("Continue game"));
   EXPECT_EQ(intValue(p, "TimesPlayedGameBefore"), 2);  // two game-over screens in one game
