@@ -62,16 +62,18 @@ std::string AutoPlayer::menuButton() {
   // The deepest panel first: a panel sliding away may still take a press for a moment.
   struct Step {
     const char* button;
-    const char* otherwise;  // when the button changes nothing (a locked entry): the way on to another
+    // When the button is not there or changes nothing (a locked entry): the ways on to another entry,
+    // one way until it changes nothing (the carousel's end), then the other.
+    const char* otherwise[2];
   };
-  static constexpr Step kSteps[] = {{"CourseMenuButton", "CourseNextButton"},
-                                    {"ChooseItemOKButton", nullptr},
-                                    {"PlayerMenuButton", "PlayerNextButton"},
-                                    {"MenuStartButton", nullptr}};
+  static constexpr Step kSteps[] = {{"CourseMenuButton", {"CourseNextButton", "CoursePreviousButton"}},
+                                    {"ChooseItemOKButton", {nullptr, nullptr}},
+                                    {"PlayerMenuButton", {"PlayerNextButton", "PlayerPreviousButton"}},
+                                    {"MenuStartButton", {nullptr, nullptr}}};
   for (const Step& s : kSteps) {
-    if (!pressable(s.button)) continue;
-    if (!refused(s.button)) return s.button;
-    if (s.otherwise && !refused(s.otherwise) && pressable(s.otherwise)) return s.otherwise;
+    if (!refused(s.button) && pressable(s.button)) return s.button;
+    for (const char* other : s.otherwise)
+      if (other && !refused(other) && pressable(other)) return other;
   }
   return {};
 }
@@ -111,10 +113,10 @@ void AutoPlayer::pressScreens(std::vector<ScriptAction>& out) {
     pressesInARow_ = 0;
     return;
   }
-  if (candidate_ == "PlayerNextButton" || candidate_ == "CourseNextButton") {
-    // Another entry shows: its OK may work.
-    const std::string confirm = candidate_ == "PlayerNextButton" ? "PlayerMenuButton" : "CourseMenuButton";
-    std::erase_if(refusals_, [&](const Refusal& r) { return r.button == confirm; });
+  if (candidate_.starts_with("Player") || candidate_.starts_with("Course")) {
+    // Another entry shows after an arrow: its OK may work.
+    const std::string confirm = candidate_.starts_with("Player") ? "PlayerMenuButton" : "CourseMenuButton";
+    if (candidate_ != confirm) std::erase_if(refusals_, [&](const Refusal& r) { return r.button == confirm; });
   }
   if (candidate_ == "ContinueVideoButton") {
     continuedUi_ = UIManager::Instance.get();

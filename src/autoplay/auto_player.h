@@ -10,9 +10,10 @@
 //   game-over screen the continue video once a game ("ContinueVideoButton"), then back to the menu
 //   ("BackToMenuButton", "VideoOfferMenuButton") when the run came through the menu, else again
 //   ("RestartButton", "VideoOfferRestartButton");
-//   in the menu: "MenuStartButton", the creature's "PlayerMenuButton" (a locked creature: on to the
-//   next with "PlayerNextButton"), the items' "ChooseItemOKButton" and the course's
-//   "CourseMenuButton" (a locked course: "CourseNextButton").
+//   in the menu: "MenuStartButton", the creature's "PlayerMenuButton" (a locked creature: on to
+//   another with "PlayerNextButton", at the carousel's end "PlayerPreviousButton"), the items'
+//   "ChooseItemOKButton" and the course's "CourseMenuButton" (a locked course: likewise with
+//   "CourseNextButton" and "CoursePreviousButton"). It buys nothing.
 // It decides from what the scene shows and acts only through the input driver's actions.
 #pragma once
 #include <string>
