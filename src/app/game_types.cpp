@@ -17,6 +17,15 @@
 #include "gameflow/show_info.h"
 #include "gameflow/sign_text.h"
 #include "gameflow/ui_manager.h"
+#include "level/critters.h"
+#include "level/decorations.h"
+#include "level/enemy_ai.h"
+#include "level/item_activator.h"
+#include "level/move_to_points.h"
+#include "level/pickups.h"
+#include "level/terrain.h"
+#include "level/trigger_parent.h"
+#include "level/villagers.h"
 #include "menus/menu_carousel.h"
 #include "menus/xp_fade.h"
 #include "menus/xp_high_score.h"
@@ -37,6 +46,7 @@
 #include "rewards/prize_panels.h"
 #include "rewards/rewarded_ads_button.h"
 #include "rewards/social_sharing.h"
+#include "rewards/unlock_video.h"
 #include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
 #include "rewards/xp_time_nagging.h"
@@ -111,6 +121,26 @@ void registerGameTypes() {
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
+  // Level objects and enemies.
+  reg.add<EnemyAI>();
+  reg.add<MoveToPoints>();
+  reg.add<TriggerParent>();
+  reg.add<Coin>();
+  reg.add<Checkpoint>();
+  reg.add<Goal>();
+  reg.add<GUIManager>();
+  reg.add<DeathZone>();
+  reg.add<ItemActivator>();
+  reg.add<DisableIfFarAway>();
+  reg.add<Rotate>();
+  reg.add<csRotate>();
+  reg.add<INF_ContinuousRotation>();
+  reg.add<LightFlicker>();
+  reg.add<Deactivate>();
+  reg.add<CritterBehavior>();
+  reg.add<CritterSpawner>();
+  reg.add<Villager>();
+  reg.add<Terrain>();
   // Menus and scene loading.
   reg.add<XPLoader>();
   reg.add<XPMenuWorldManager>();
@@ -153,6 +183,7 @@ void registerGameTypes() {
   reg.add<XPPopupManager>();
   reg.add<XPFBPlugin>();
   reg.add<FacebookUnlock>();
+  reg.add<XPUnlockVideoButton>();
 }
 
 void registerGameContent() {

@@ -22,7 +22,7 @@ InputBindings gameInputBindings() {
   b.buttons = {
       {"Jump", {K::Space}, {pad::A}},
       {"Spit", {K::F, K::LeftControl}, {pad::B}},
-      {"Invisible", {K::E}, {pad::Y}},
+      {"Invisible", {K::R}, {pad::Y}},
       {"Bite", {K::B, K::RightControl}, {pad::X, pad::RightTrigger}},
       {"Poison", {K::G}, {}},
       {"Camera", {K::V}, {pad::RightShoulder}},

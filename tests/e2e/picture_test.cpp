@@ -182,6 +182,33 @@ TEST_F(PictureTest, ObjectsShowTheirLitColourWhereTheyStand) {
   }
 }
 
+TEST_F(PictureTest, VertexColoursTintAMeshMadeInCode) {
+  // A quad facing the camera in front of the crate: its left half's corners red, its right half's
+  // blue, under a white unlit material; the vertex colour is what shows.
+  auto quad = std::make_shared<MeshData>();
+  const Vec3 n{0, 0, -1};
+  for (const Vec3& p : {Vec3(-1, -0.5f, 0), Vec3(0, -0.5f, 0), Vec3(0, 0.5f, 0), Vec3(-1, 0.5f, 0),
+                        Vec3(0, -0.5f, 0), Vec3(1, -0.5f, 0), Vec3(1, 0.5f, 0), Vec3(0, 0.5f, 0)}) {
+    quad->positions.push_back(p);
+    quad->normals.push_back(n);
+    quad->colors.push_back(quad->positions.size() <= 4 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+  }
+  quad->indices = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6, 0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};  // both faces
+  SceneObject& o = engine.createObject("Painted");
+  o.transform().setPosition({0, 1, -1});
+  auto* m = o.addComponent<MeshRenderer>();
+  m->customMesh = quad;
+  m->color = {1, 1, 1, 1};
+  m->unlit = true;
+  draw();
+  expectColor(at(onScreen({-0.5f, 1, -1}).x, onScreen({-0.5f, 1, -1}).y), {1, 0, 0}, 3.f / 255.f, "the red half");
+  expectColor(at(onScreen({0.5f, 1, -1}).x, onScreen({0.5f, 1, -1}).y), {0, 0, 1}, 3.f / 255.f, "the blue half");
+  // The material's colour still multiplies.
+  m->color = {0.5f, 0.5f, 0.5f, 1};
+  draw();
+  expectColor(at(onScreen({-0.5f, 1, -1}).x, onScreen({-0.5f, 1, -1}).y), {0.5f, 0, 0}, 3.f / 255.f, "half red");
+}
+
 TEST_F(PictureTest, ADisabledRendererIsNotDrawn) {
   // "Hidden" would stand between the camera and the crate.
   const Vec2 p = onScreen({0, 1, 0});

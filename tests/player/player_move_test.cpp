@@ -148,6 +148,30 @@ TEST_F(PlayerMoveTest, TheFloorCheckCastsAtMostOneRayPerCheckerAndStopsAtTheFirs
   EXPECT_FALSE(move->isGrounded());
 }
 
+TEST_F(PlayerMoveTest, AMovingOrPushableFloorCarriesTheCreatureByItsFlatSpeed) {
+  struct Case {
+    const char* tag;
+    bool carries;
+  } cases[] = {{"MovingPlatform", true}, {"Pushable", true}, {"Untagged", false}};
+  for (const Case& c : cases) {
+    // A raft drifting at (2, 1, 0) with the creature floating just above it: nothing touches.
+    SceneObject& raft = dynamicBox("Raft", {0, 0.5f, 0}, {6, 1, 6});
+    raft.setTag(c.tag);
+    body(raft).setUseGravity(false);
+    makeCreature({0, 1.62f, 0});
+    rb->setUseGravity(false);
+    steps(1);
+    body(raft).setVelocity({2, 1, 0});
+    steps(1);
+    ASSERT_TRUE(move->isGrounded()) << c.tag;
+    EXPECT_EQ(move->floorSpeed(), c.carries ? Vec3(2, 0, 0) : Vec3(0.f)) << c.tag << ": the floor's flat speed";
+    // The push (speed x 7.7 x 0.02 s), less one step of braking (7.6 x 0.02 s of it).
+    EXPECT_NEAR(rb->velocity().x, c.carries ? 2.f * 7.7f * 0.02f * (1.f - 7.6f * 0.02f) : 0.f, 1e-3f) << c.tag;
+    engine.destroyImmediate(*creature);
+    engine.destroyImmediate(raft);
+  }
+}
+
 // An enemy as the movement sees it: it answers "BouncedOn" by bouncing the creature, as enemies do.
 class BouncyEnemy : public Component {
   HF_COMPONENT(BouncyEnemy, Component)

@@ -19,14 +19,15 @@ let server, url;
 
 // Debian's Chromium draws WebGL2 on SwiftShader when headless; audio waits for a gesture as on a
 // desktop browser.
-function launch() {
-  return chromium.launchPersistentContext(profile, {
+function launch(options = {}, dir = profile) {
+  return chromium.launchPersistentContext(dir, {
     executablePath: process.env.HF_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
     viewport: { width: 960, height: 540 },
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
            '--autoplay-policy=user-gesture-required', '--no-sandbox'],
+    ...options,
   });
 }
 
@@ -49,12 +50,19 @@ async function controlAt(page, name) {
   return { x: box.x + x, y: box.y + y };
 }
 
-async function clickControl(page, name) {
+async function waitForControl(page, name) {
   let at = null;
   for (let i = 0; i < 200 && !(at = await controlAt(page, name)); ++i) await page.waitForTimeout(50);
-  assert.ok(at, `the button "${name}" never showed`);
+  assert.ok(at, `the control "${name}" never showed`);
+  return at;
+}
+
+async function clickControl(page, name) {
+  const at = await waitForControl(page, name);
   await page.mouse.click(at.x, at.y);
 }
+
+const axis = (page, name) => page.evaluate((n) => Module.ccall('hf_axis', 'number', ['string'], [n]), name);
 
 function storeOf(page) {
   return page.evaluate(() => {
@@ -177,6 +185,39 @@ test('a game in the page, kept across a reload and a browser restart', { timeout
     const page = await open(context, log);
     const kept = await storeOf(page);
     assert.deepEqual(kept?.TimesPlayedGameBefore, { type: 'int', value: 1 }, 'kept when the browser restarts');
+  } finally {
+    await context.close();
+  }
+  assert.ok(!log.some((l) => l.startsWith('page error')), log.join('\n'));
+});
+
+test('on a touch screen a tap starts the game and the on-screen joystick steers', { timeout: 120000 }, async () => {
+  const log = [];
+  const context = await launch({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
+                               mkdtempSync(join(tmpdir(), 'hf-web-touch-')));
+  try {
+    const page = await open(context, log);
+    const args = await page.evaluate(() => Module.arguments.join(' '));
+    assert.match(args, /--platform android/, 'a touch screen plays as a phone');
+    const start = await waitForControl(page, 'StartButton');
+    await page.touchscreen.tap(start.x, start.y);
+    // The start panel fades away and the game's on-screen controls show.
+    await page.waitForFunction(() => !Module.ccall('hf_control_center', 'string', ['string'], ['StartButton']),
+                               null, { timeout: 5000 });
+    const stick = await waitForControl(page, 'Joystick');
+
+    // A finger on the joystick, pushed up: the creature is steered forward while it is held.
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, x, y) =>
+      cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    await touch('touchStart', stick.x, stick.y);
+    for (let dy = 10; dy <= 80; dy += 10) await touch('touchMove', stick.x, stick.y - dy);
+    await page.waitForFunction(() => Module.ccall('hf_axis', 'number', ['string'], ['Vertical']) > 0.5, null,
+                               { timeout: 5000 });
+    assert.ok(Math.abs(await axis(page, 'Horizontal')) < 0.2, 'straight up is not sideways');
+    await touch('touchEnd');
+    await page.waitForFunction(() => Math.abs(Module.ccall('hf_axis', 'number', ['string'], ['Vertical'])) < 0.05,
+                               null, { timeout: 5000 });
   } finally {
     await context.close();
   }

@@ -234,7 +234,10 @@ std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectN
   if (!canvas || !ui) return std::nullopt;
   const Vec4 r = e->canvasRect();
   const Vec2 center = canvas->canvasToScreen({r.x + r.z / 2, r.y + r.w / 2}, canvas->screenPixels());
-  const Component* reached = ui->controlAt(center);
+  // A button or toggle is reached when a press there goes to it; any other widget (an on-screen
+  // joystick) when it is the topmost widget there.
+  const bool control = target->getComponent<Button>() || target->getComponent<Toggle>();
+  const Component* reached = control ? ui->controlAt(center) : ui->raycast(center);
   if (!reached || &reached->object() != target) return std::nullopt;
   return center;
 }

@@ -98,7 +98,9 @@ Vec2 screenSizeFor(Engine& engine);
 SceneObject* findControlByName(Engine& engine, std::string_view objectName);
 // Where a press reaches that control (its widget's centre, in pointer pixels), so that a driver
 // outside the game (a browser test) can press it as a player would; nothing while a press there
-// would not reach it (no such control, hidden, faded out, covered, not interactable).
+// would not reach it (no such control, hidden, faded out, covered, not interactable). An object
+// with a widget but neither a button nor a toggle (an on-screen joystick) is reached where it is
+// the topmost widget.
 std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName);
 
 // Clicks the Button (or flips the Toggle) of the first active object of that name (or path) whose

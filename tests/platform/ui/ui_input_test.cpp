@@ -207,8 +207,13 @@ TEST_F(UiInputTest, APressAtTheReportedCentreOfANamedControlClicksIt) {
   resume.interactable = false;
   EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "not interactable";
   resume.interactable = true;
-  boxAt<Image>(canvas->object(), "Popup", {250, 150}, {300, 200});
+  Image& stick = boxAt<Image>(canvas->object(), "Stick", {20, 20}, {100, 100});
+  const std::optional<Vec2> stickAt = controlScreenCenter(engine, "Stick");
+  ASSERT_TRUE(stickAt) << "a widget without a button, on top";
+  EXPECT_EQ(ui->raycast(*stickAt), &stick);
+  boxAt<Image>(canvas->object(), "Popup", {0, 0}, {600, 400});
   EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "covered";
+  EXPECT_FALSE(controlScreenCenter(engine, "Stick")) << "covered";
 }
 
 // Pointers, keys and typed text as an input system reports them for one frame.
