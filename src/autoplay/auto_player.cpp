@@ -16,6 +16,7 @@ namespace {
 // Real seconds: how long a button must have shown before it is pressed (a player's look, and the
 // panel's fade), how long after a press before the next, how many presses in a row that change
 // nothing before the button is left alone, and for how long.
+constexpr double kLookEvery = 0.1;  // how often it looks the screen over
 constexpr double kLook = 0.4;
 constexpr double kRest = 0.5;
 constexpr int kPressesThatChangeNothing = 3;
@@ -96,7 +97,8 @@ std::string AutoPlayer::wantedButton() {
 
 void AutoPlayer::pressScreens(std::vector<ScriptAction>& out) {
   const double now = engine_.time().unscaledTime();
-  if (now < restUntil_) return;
+  if (now < restUntil_ || now < nextLook_) return;
+  nextLook_ = now + kLookEvery;
   std::string want = wantedButton();
   if (want != candidate_) {
     candidate_ = std::move(want);

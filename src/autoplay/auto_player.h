@@ -59,6 +59,7 @@ class AutoPlayer : public InputPolicy {
   double candidateSince_ = 0;
   int pressesInARow_ = 0;
   double restUntil_ = 0;
+  double nextLook_ = 0;
   struct Refusal {
     std::string button;
     double until = 0;  // real time

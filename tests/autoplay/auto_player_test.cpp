@@ -1,10 +1,14 @@
 // The built-in player on the screens a player meets: the privacy question and the start panel, the
 // pause panel, adverts over the play, the game-over screen (the continue video, then again or back
-// to the menu), and from the loader the menu's panels, passing a locked creature or course.
+// to the menu), and from the loader the menu's panels, passing a locked creature or course, and
+// collecting the free prize that opens by itself on the home screen.
 #include <gtest/gtest.h>
 
 #include "autoplay/autoplay_fixture.h"
 #include "platform/ads/ads_service.h"
+#include "platform/core/wall_clock.h"
+#include "rewards/timestamp.h"
+#include "rewards/xp_time_nagging.h"
 
 namespace hf::test {
 namespace {
@@ -116,6 +120,19 @@ TEST_F(AutoPlayScreensTest, ALockedCreatureOrCourseOnShowIsPassedForAnOpenOne) {
     EXPECT_EQ(engine.prefs().getInt(entry, 0), 1) << chosen << " \"" << entry << "\" is not unlocked";
   }
   EXPECT_EQ(engine.prefs().getInt("Player.Money", 0), 0) << "it bought nothing";
+}
+
+TEST_F(AutoPlayScreensTest, TheFreePrizeThatOpensOnTheHomeScreenIsCollectedOnTheWayToTheLevel) {
+  auto clock = std::make_unique<ManualClock>();
+  const UtcTicks now = utcTicksOf(clock->now());
+  engine.setClock(std::move(clock));
+  // An install first started long ago, whose prize is due.
+  engine.prefs().setString(XPTimeNagging::PLAYER_FIRST_LOADED_APP, formatTimestamp(now - 2000 * kTicksPerSecond));
+  engine.prefs().setString(XPTimeNagging::PLAYER_LAST_OFFERED_PRIZE, formatTimestamp(now - 1000 * kTicksPerSecond));
+  load("Loader");
+  ASSERT_TRUE(runUntil(60, [&] { return scene() == "BuildLevel1" && playing(); })) << "in " << scene();
+  EXPECT_TRUE(inOrder(player->clicked(), {"PrizeCollectButton", "MenuStartButton"}));
+  EXPECT_GT(engine.prefs().getInt("Player.Money", 0), 0) << "the prize was not paid";
 }
 
 }  // namespace
