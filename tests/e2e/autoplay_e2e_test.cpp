@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/game_records.h"
+#include "e2e/game_records.h"
 #include "support/run_game.h"
 
 namespace hf::test {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/game_records.h"
+#include "e2e/game_records.h"
 #include "support/run_game.h"
 #include "support/source_tree.h"
 

@@ -1,4 +1,4 @@
-// Reading back what a run of the built game left: its scene dump (--dump-scene) and its store
+// For end-to-end tests: reading back what a run of the built game left: its scene dump (--dump-scene) and its store
 // (--prefs), and finding objects in a dump by path or by component, so end-to-end tests need not
 // know where the level puts things.
 #pragma once

@@ -1,4 +1,4 @@
-#include "support/game_records.h"
+#include "e2e/game_records.h"
 
 #include <fstream>
 
