@@ -29,7 +29,9 @@ em="$(srcver emscripten)"
 sdl_ver="$(srcver libsdl2-dev)"
 bullet_ver="$(srcver libbullet-dev)"
 gtest_ver="$(srcver libgtest-dev)"
-deps="$cache/deps-em$em"
+# Raise when the way the libraries are built below changes, so that caches build them anew.
+recipe=2
+deps="$cache/deps-em$em-r$recipe"
 mkdir -p "$deps"
 
 # Source packages come from the archive this machine already uses: when no deb-src entry is
@@ -109,7 +111,7 @@ build_bullet() {
   src="$(find "$1/src" -mindepth 1 -maxdepth 1 -type d | head -1)"
   cmake_web "$src" "$1/build" "$2" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF \
     -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
 }
 

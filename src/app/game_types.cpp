@@ -34,13 +34,20 @@
 #include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
 #include "player/bite_zone_trigger.h"
+#include "player/camera_follow.h"
+#include "player/creature_controls.h"
 #include "player/eat_person.h"
+#include "player/fake_trex_anim.h"
+#include "player/my_character_controller.h"
+#include "player/player_move.h"
 #include "player/smack_object.h"
+#include "player/touch_controls.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
 #include "rewards/prize_panels.h"
 #include "rewards/rewarded_ads_button.h"
 #include "rewards/social_sharing.h"
+#include "rewards/unlock_video.h"
 #include "rewards/xp_ads.h"
 #include "rewards/xp_ads_mediator.h"
 #include "rewards/xp_time_nagging.h"
@@ -102,6 +109,16 @@ void registerGameTypes() {
   reg.add<BiteZoneTrigger>();
   reg.add<EatPerson>();
   reg.add<JustGetEaten>();
+  reg.add<PlayerMove>();
+  reg.add<MyCharacterController>();
+  reg.add<SteeringChoice>();
+  reg.add<JoystickToPlayer>();
+  reg.add<FakeTrexAnim>();
+  reg.add<SFX>();
+  reg.add<CameraFollow>();
+  reg.add<CamManager>();
+  reg.add<LerpCam>();
+  reg.add<TouchControls>();
   reg.add<SnakeStats>();
   reg.add<LevelUp>();
   reg.add<RemoveHealthSlow>();
@@ -168,6 +185,7 @@ void registerGameTypes() {
   reg.add<XPPopupManager>();
   reg.add<XPFBPlugin>();
   reg.add<FacebookUnlock>();
+  reg.add<XPUnlockVideoButton>();
 }
 
 void registerGameContent() {

@@ -12,10 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
 #include "platform/physics/character_motor.h"
-#if __has_include("player/player_move.h")
 #include "player/player_move.h"
-#define HF_HAS_PLAYER_MOVE 1
-#endif
 
 namespace hf {
 
@@ -122,24 +119,18 @@ void EnemyAI::fixedUpdate() {
 }
 
 void EnemyAI::BouncedOn() {
-#ifdef HF_HAS_PLAYER_MOVE
   if (!playerMove)
     if (SceneObject* p = engine().findWithTag("Player")) playerMove = p->getComponent<PlayerMove>();
-#endif
   if (!bounceSound.empty())
     if (AudioSystem* audio = engine().system<AudioSystem>()) audio->playClipAtPoint(bounceSound, transform().position());
-#ifdef HF_HAS_PLAYER_MOVE
-  auto* move = static_cast<PlayerMove*>(playerMove.get());
+  PlayerMove* move = playerMove.get();
   if (!move) {
-#endif
     engine().log().warning(
         "'Player' tagged object landed on enemy, but without playerMove script attached, is unable to bounce");
     return;
-#ifdef HF_HAS_PLAYER_MOVE
   }
   // Each bounce in a row goes higher than the one before.
   move->Jump(bounceForce + Vec3(0.f, 1.5f, 0.f) * static_cast<float>(move->onEnemyBounce));
-#endif
 }
 
 }  // namespace hf

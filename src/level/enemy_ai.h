@@ -17,6 +17,7 @@ class Animator;
 class CharacterMotor;
 class DealDamage;
 class MoveToPoints;
+class PlayerMove;
 class SceneObject;
 class TriggerParent;
 
@@ -63,7 +64,7 @@ class EnemyAI : public Component {
   SceneObject* player();
 
   Ref<TriggerParent> sightTrigger, attackTrigger;
-  Ref<Component> playerMove;  // the creature's PlayerMove, found when first needed
+  Ref<PlayerMove> playerMove;  // the creature's movement, found when first needed
   Ref<CharacterMotor> characterMotor;
   Ref<DealDamage> dealDamage;
   bool canAttack = true;

@@ -73,7 +73,11 @@ void MenuScript::start() {
 
 void MenuScript::update() {
   if (!started_) return;
-  if (const InputSystem* in = engine().system<InputSystem>()) {
+  // The arrows step only a carousel on show: on another screen they move the keyboard's focus, and a
+  // hidden carousel must not change the creature or course the player confirmed.
+  const SceneObject* shown = currentCar.get();
+  const InputSystem* in = engine().system<InputSystem>();
+  if (in && shown && shown->activeInHierarchy()) {
     if (in->getKeyDown(Key::Left)) --index;
     if (in->getKeyDown(Key::Right)) ++index;
   }

@@ -1,5 +1,6 @@
 #include "rewards/prize_panels.h"
 
+#include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
 #include "platform/device/device_services.h"
@@ -58,7 +59,22 @@ void XPPanelPrize::reflect(Reflector& r) {
 
 void XPPanelPrize::start() {
   if (prizes.empty()) engine().log().warning("XPPanelPrize on \"" + object().name() + "\" has no prizes; it pays nothing");
+  started_ = true;
   startRoutine(iCountDown());
+}
+
+// The first count waits for start (after every object of the scene woke, the reminder clock's first
+// start among them); a panel shown again later counts on at once.
+void XPPanelPrize::onEnable() {
+  if (started_) startRoutine(iCountDown());
+}
+
+// The main menu's navigator, found by its fixed name, says which screen shows; elsewhere (a scene
+// without that menu) the panel counts as shown.
+bool XPPanelPrize::onHomeScreen() {
+  SceneObject* o = engine().find("XPMenuWorldManager");
+  const XPMenuWorldManager* menu = o ? o->getComponent<XPMenuWorldManager>() : nullptr;
+  return !menu || menu->currentMenu == Menus::HOME;
 }
 
 int XPPanelPrize::remainingSeconds() { return prizeRemaining(engine()); }
@@ -69,7 +85,7 @@ Routine XPPanelPrize::iCountDown() {
     if (remaining < 0) {
       if (SceneObject* b = prizeButton.get()) b->setActive(true);
       if (Label* l = countTimerLabel.get()) l->text.clear();
-      if (openWhenDue && !openedByItself_) {
+      if (openWhenDue && !openedByItself_ && onHomeScreen()) {
         openedByItself_ = true;
         ShowFreePrizePopUp(true);
       }
@@ -128,7 +144,14 @@ void XPDailyPrize::reflect(Reflector& r) {
   r.method("ShowFreePrizePopUp", &XPDailyPrize::ShowFreePrizePopUp);
 }
 
-void XPDailyPrize::start() { startRoutine(iCountDown()); }
+void XPDailyPrize::start() {
+  started_ = true;
+  startRoutine(iCountDown());
+}
+
+void XPDailyPrize::onEnable() {
+  if (started_) startRoutine(iCountDown());
+}
 
 Routine XPDailyPrize::iCountDown() {
   for (;;) {

@@ -31,7 +31,8 @@ class XPPanelPrize : public Component {
   Ref<CanvasGroup> prizePopup;
   Ref<RewardedAdsButton> rewardedAdsButton;
   Ref<SceneObject> prizeButton;
-  bool openWhenDue = false;  // the popup opens by itself once a visit, when the prize comes due
+  // The popup opens by itself once a visit when the prize is due and the menu shows its home screen.
+  bool openWhenDue = false;
 
   void ShowFreePrizePopUp(bool show);
   // Closes the popup; with showPrize, first pays the prize (the popup's collect button).
@@ -42,12 +43,16 @@ class XPPanelPrize : public Component {
   int remainingSeconds();
   int currentPrizeIndex() const { return currentPrizeIndex_; }
   void start() override;
+  // The count-down runs while the panel is active; a panel hidden and shown again counts on.
+  void onEnable() override;
 
  private:
   Routine iCountDown();
+  bool onHomeScreen();
   void loadIndex();
   int currentPrizeIndex_ = 0;
   bool openedByItself_ = false;
+  bool started_ = false;
 };
 
 class XPDailyPrize : public Component {
@@ -63,10 +68,12 @@ class XPDailyPrize : public Component {
   void ShowFreePrizePopUp(bool show);
   int currentPrizeIndex() const { return currentPrizeIndex_; }
   void start() override;
+  void onEnable() override;
 
  private:
   Routine iCountDown();
   int currentPrizeIndex_ = 0;
+  bool started_ = false;
 };
 
 class LoadingCountDown : public Component {

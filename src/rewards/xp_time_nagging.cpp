@@ -34,9 +34,9 @@ int XPTimeNagging::GetTimeSinceLastAction(Engine& engine, const std::string& pre
 
   const bool isText = prefs.typeOf(prefToCheck) == PrefType::String;
   const std::string raw = isText ? prefs.getString(prefToCheck) : std::string();
-  const std::optional<UtcTicks> then = isText ? parseTimestamp(raw, currentDate.utcOffsetSeconds) : std::nullopt;
+  const std::optional<UtcTicks> parsed = isText ? parseTimestamp(raw, currentDate.utcOffsetSeconds) : std::nullopt;
   const UtcTicks now = utcTicksOf(currentDate);
-  if (!then) {
+  if (!parsed) {
     // Kept beside the key rather than lost, and the wait starts again: a damaged stamp pays no prize.
     const std::string aside = prefToCheck + ".unreadable";
     prefs.setString(aside, isText ? raw : "(stored as a number)");
@@ -45,14 +45,15 @@ int XPTimeNagging::GetTimeSinceLastAction(Engine& engine, const std::string& pre
                          aside + "\" and its wait starts again now");
     return 0;
   }
-  if (*then > now) {
+  const UtcTicks then = parsed.value_or(now);  // value_or: GCC 12 at -O3 sees *parsed as maybe unset
+  if (then > now) {
     SetNewTimeReset(engine, prefToCheck);
     engine.log().warning("XPTimeNagging: \"" + prefToCheck + "\" lies " +
-                         std::to_string(roundedSeconds(*then - now)) +
+                         std::to_string(roundedSeconds(then - now)) +
                          " s ahead of the device clock (set back?); its wait starts again now");
     return 0;
   }
-  return roundedSeconds(now - *then);
+  return roundedSeconds(now - then);
 }
 
 int XPTimeNagging::GetTimeTillNextRewardVid(Engine& engine) {

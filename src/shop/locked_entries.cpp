@@ -5,6 +5,7 @@
 #include "platform/core/field_codecs.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/widgets.h"
+#include "rewards/video_ad_rewards.h"
 #include "settings/configuration_director.h"
 #include "settings/xp_settings.h"
 
@@ -91,8 +92,7 @@ void LockedItem::hideBuyButton() {
 
 void LockedItem::Unlock() { engine().prefs().setInt(lockedName, 1); }
 
-// The rewarded video comes with the ad service; until a run has one, no video is offered.
-void LockedItem::PlayVID() { engine().log().info("LockedItem: no rewarded video to unlock \"" + lockedName + "\""); }
+void LockedItem::PlayVID() { VideoAdRewards::ShowWatchAdvertForUnlock(engine(), lockedName); }
 
 void UnlockForCash::reflect(Reflector& r) {
   Base::reflect(r);
@@ -100,7 +100,7 @@ void UnlockForCash::reflect(Reflector& r) {
   r.method("PlayVID", &UnlockForCash::PlayVID);
 }
 
-void UnlockForCash::PlayVID() { engine().log().info("UnlockForCash: no rewarded video to pay coins"); }
+void UnlockForCash::PlayVID() { VideoAdRewards::ShowWatchAdvertForCoins(engine(), coins); }
 
 void ShowIfButtonLocked::reflect(Reflector& r) {
   Base::reflect(r);

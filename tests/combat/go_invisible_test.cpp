@@ -82,7 +82,7 @@ TEST_F(InvisibleTest, TheOnScreenButtonAndTheKeyboardTurnItOnWhereEachBelongs) {
     input->setPlatform(c.platform);
     GameManager::hasGameStarted = c.started;
     frames(1);
-    if (c.key) pressKey(Key::E);
+    if (c.key) pressKey(Key::R);
     else press("Invisible");
     EXPECT_EQ(GoInvisible::isInvisible, c.hides);
     EXPECT_EQ(SnakeStats::canGoInvisble, c.started && !c.hides);  // shut while the power rests
@@ -95,14 +95,14 @@ TEST_F(InvisibleTest, TheOnScreenButtonAndTheKeyboardTurnItOnWhereEachBelongs) {
 }
 
 TEST_F(InvisibleTest, TheKeyWaitsForTheButtonsRestToo) {
-  pressKey(Key::E);
+  pressKey(Key::R);
   ASSERT_TRUE(GoInvisible::isInvisible);
   run(14.2);
   ASSERT_FALSE(GoInvisible::isInvisible);
-  pressKey(Key::E);  // unseen time is over, but the power still rests
+  pressKey(Key::R);  // unseen time is over, but the power still rests
   EXPECT_FALSE(GoInvisible::isInvisible);
   run(3);
-  pressKey(Key::E);
+  pressKey(Key::R);
   EXPECT_TRUE(GoInvisible::isInvisible);
 }
 

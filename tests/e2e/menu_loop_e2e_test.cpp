@@ -50,9 +50,16 @@ TEST(MenuLoopE2E, FromTheLoaderThroughTheMenuAndTheShopIntoAGameAndBackToTheWall
       << "# the loader again, then the level: look at it, play until the creature starves\n"
       << R"({"t":11.0,"dump":")" << dir << R"(/level.json"})" << "\n"
       << R"({"t":11.5,"click":"StartButton"})" << "\n"
-      << R"({"t":45.0,"click":"BackToMenuButton"})" << "\n";
+      << "# run at the boxes ahead and bite: kills score, and give health back\n"
+      << R"({"t":12.0,"axis":"Vertical","value":1})" << "\n"
+      << R"({"t":12.9,"axis":"Vertical","value":0})" << "\n";
+    for (const double t : {12.8, 14.0, 15.2, 16.4})
+      s << R"({"t":)" << t << R"(,"press":"Bite"})" << "\n" << R"({"t":)" << t + 0.2 << R"(,"release":"Bite"})" << "\n";
+    s << "# the creature starves at about 45 s and the game-over screen has its buttons by 55 s (a kill or two\n"
+      << "# more gives it longer): back to the menu well after\n"
+      << R"({"t":70.0,"click":"BackToMenuButton"})" << "\n";
   }
-  GameRun run = runGame({"--headless", "--script", dir + "/loop.script", "--data-dir", dir, "--seconds", "49", "--ads",
+  GameRun run = runGame({"--headless", "--script", dir + "/loop.script", "--data-dir", dir, "--seconds", "75", "--ads",
                          "nofill", "--dump-scene", dir + "/menu.json", "-v"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string& log = run.err;
@@ -93,6 +100,7 @@ TEST(MenuLoopE2E, FromTheLoaderThroughTheMenuAndTheShopIntoAGameAndBackToTheWall
   EXPECT_EQ(v["TimesPlayedGameBefore"]["value"], 1);
   // On a fresh install the game's score is its best; it was credited once, at multiplier 1.
   const int credited = v["score"]["value"].get<int>();
+  EXPECT_GT(credited, 0) << "the bites scored";
   const int balance = 6000 - 2000 - 300 - 3000 + credited;
   EXPECT_EQ(v["Player.Money"]["value"], balance);
 

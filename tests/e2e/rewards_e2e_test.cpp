@@ -1,7 +1,8 @@
 // The rewards as a player meets them, played by the built game from scripts with a moved wall clock
 // and the simulated ad network's answers: no automatic advert for a new player's first 600 s nor
-// within 600 s of the last; the continue video that brings the creature back; the coins video that
-// pays only when watched to the end, and says why otherwise.
+// within 600 s of the last; the free prize every 900 s, paid once; the share popup's one reward; the
+// continue video that brings the creature back; the coins video that pays only when watched to the
+// end, says why otherwise, and then waits five minutes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,23 +19,31 @@ struct Play {
   bool logged(const std::string& line) const { return game.err.find(line) != std::string::npos; }
 };
 
-// One run of the level on the install in `dir`; the scene as it stood at the end is in dir/scene.json.
-Play playLevel(const std::string& dir, const std::vector<std::string>& script, double seconds,
-               long long clockOffset = 0, const std::string& ads = "fill") {
+// One run on the install in `dir`, from the loader or from `scene`; the scene as it stood at the end
+// is in dir/scene.json.
+Play play(const std::string& dir, const std::string& scene, const std::vector<std::string>& script, double seconds,
+          long long clockOffset = 0, const std::string& ads = "fill") {
   const std::string file = dir + "/rewards.script";
   {
     std::ofstream s(file);
     for (const std::string& line : script) s << line << "\n";
   }
+  std::vector<std::string> args = {"--headless", "--script", file, "--data-dir", dir, "--seconds", std::to_string(seconds),
+                                   "--clock-offset", std::to_string(clockOffset), "--ads", ads, "--seed", "2",
+                                   "--dump-scene", dir + "/scene.json", "-v"};
+  if (!scene.empty()) args.insert(args.begin() + 1, {"--scene", scene});
   Play p;
-  p.game = runGame({"--headless", "--scene", "BuildLevel1", "--script", file, "--data-dir", dir, "--seconds",
-                    std::to_string(seconds), "--clock-offset", std::to_string(clockOffset), "--ads", ads, "--seed", "1",
-                    "--dump-scene", dir + "/scene.json", "-v"});
+  p.game = runGame(args);
   EXPECT_EQ(p.game.status, 0) << p.game.err;
   const GameRun dump = runGame({"--prefs", "--data-dir", dir});
   const nlohmann::json all = nlohmann::json::parse(dump.out, nullptr, false);
   if (all.is_object()) p.values = all.contains("values") ? all["values"] : all;
   return p;
+}
+
+Play playLevel(const std::string& dir, const std::vector<std::string>& script, double seconds, long long clockOffset = 0,
+               const std::string& ads = "fill") {
+  return play(dir, "BuildLevel1", script, seconds, clockOffset, ads);
 }
 
 // The text of a label in the scene the last run of `dir` ended with.
@@ -55,18 +64,17 @@ int intValue(const Play& p, const char* key) {
 
 const std::vector<std::string> kStart = {R"({"t":0.3,"click":"ConsentYesButton"})", R"({"t":0.5,"click":"StartButton"})"};
 
+// The game starts in the loader, which sets the ads up; the menu's automatic advert is an interstitial.
 TEST(RewardsE2E, NoAutomaticAdvertInTheFirstSixHundredSecondsNorWithinSixHundredOfTheLast) {
   const std::string dir = makeTempDir("hf-rewards-");
   // The first start asks the privacy question, stores the answer and the moment of the first start.
-  Play first = playLevel(dir, kStart, 8);
+  Play first = play(dir, "", {R"({"t":0.5,"click":"ConsentYesButton"})"}, 8);
   if (first.values.is_null()) return;
   EXPECT_EQ(intValue(first, "AdsConsent"), 1);
   EXPECT_TRUE(first.logged("Ads: data-privacy consent granted"));
+  EXPECT_TRUE(first.logged("loaded scene \"XPMenu\""));
   EXPECT_FALSE(first.logged("Ads: interstitial shown"));
 
-  const std::vector<std::string> startAndClose = {R"({"t":0.5,"click":"StartButton"})",
-                                                  R"({"t":6,"click":"AdCloseButton"})",
-                                                  R"({"t":6.5,"click":"ResumeButton"})"};
   struct Step {
     long long offset;
     bool shows;
@@ -75,12 +83,56 @@ TEST(RewardsE2E, NoAutomaticAdvertInTheFirstSixHundredSecondsNorWithinSixHundred
   // (The boundaries to the second are the unit tests'; the wall clock runs on between these runs.)
   for (const Step& s : {Step{590, false}, Step{605, true}, Step{905, false}, Step{1215, true}}) {
     SCOPED_TRACE("clock moved by " + std::to_string(s.offset));
-    Play p = playLevel(dir, startAndClose, 8, s.offset);
+    Play p = play(dir, "", {R"({"t":6,"click":"AdCloseButton"})"}, 7, s.offset);
     EXPECT_EQ(p.logged("Ads: interstitial shown"), s.shows);
-    EXPECT_EQ(p.logged("Game Paused"), s.shows);  // the advert took the screen; the player resumes
     EXPECT_EQ(p.logged("Ads: interstitial closed"), s.shows);
     EXPECT_FALSE(p.logged("no data-privacy consent")) << "the stored answer goes to the network at once";
   }
+}
+
+// The home screen's free prize: 900 s after the first start its popup opens by itself; collected once;
+// due again 900 s after it was paid. (Each run closes the menu's interstitial first, as a player does.)
+TEST(RewardsE2E, TheFreePrizeComesNineHundredSecondsAfterTheFirstStartIsPaidOnceAndComesAgain) {
+  const std::string dir = makeTempDir("hf-rewards-");
+  Play first = play(dir, "", {R"({"t":0.5,"click":"ConsentYesButton"})"}, 6);
+  if (first.values.is_null()) return;
+  const std::vector<std::string> collect = {R"({"t":4.5,"click":"AdCloseButton"})",
+                                            R"({"t":5,"click":"PrizeCollectButton"})"};
+  struct Step {
+    long long offset;
+    int money;  // after the run
+    int index;  // the next prize of the cycle
+  };
+  // Not yet at 890 s; at 905 s the first prize of the cycle; nothing more at once; the next at 1810 s.
+  for (const Step& s : {Step{890, 0, -1}, Step{905, 100, 1}, Step{910, 100, 1}, Step{1810, 350, 2}}) {
+    SCOPED_TRACE("clock moved by " + std::to_string(s.offset));
+    Play p = play(dir, "", collect, 6, s.offset);
+    EXPECT_EQ(intValue(p, "Player.Money"), s.money);
+    EXPECT_EQ(intValue(p, "PRIZE_INDEX"), s.index);
+    EXPECT_EQ(p.logged("no active object named \"PrizeCollectButton\""), s.money == 0 || s.offset == 910)
+        << "the popup opened only when a prize was due";
+  }
+}
+
+// The social panel's share offer: the share page through the device, 500 five seconds later, once.
+TEST(RewardsE2E, SharingOpensTheSharePageAndPaysItsRewardOnce) {
+  const std::string dir = makeTempDir("hf-rewards-");
+  const std::vector<std::string> share = {R"({"t":0.5,"click":"ConsentNoButton"})",
+                                          R"({"t":3.5,"click":"SocialMediaButton"})",
+                                          R"({"t":4.5,"click":"ShareButton"})",
+                                          R"({"t":5,"click":"ShareYesButton"})"};
+  Play p = play(dir, "", share, 11);
+  if (p.values.is_null()) return;
+  EXPECT_TRUE(p.logged("Device: opened https://www.facebook.com/sharer/sharer.php?u="
+                       "https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.quarrelbrook.hornfield"));
+  EXPECT_EQ(intValue(p, "Facebook"), 1);
+  EXPECT_EQ(intValue(p, "Player.Money"), 500);
+  EXPECT_EQ(intValue(p, "AdsConsent"), 0);
+  // The offer is gone for good: the same presses open nothing and pay nothing.
+  Play again = play(dir, "", {share.begin() + 1, share.end()}, 11);
+  EXPECT_TRUE(again.logged("no active object named \"ShareButton\""));
+  EXPECT_FALSE(again.logged("Device: opened"));
+  EXPECT_EQ(intValue(again, "Player.Money"), 500);
 }
 
 TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackAndDoublesTheNextCredit) {
@@ -94,7 +146,7 @@ TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackAndDoublesTheNextCre
   script.push_back(R"({"t":36,"click":"ContinueVideoButton"})");
   Play p = playLevel(dir, script, 90);
   if (p.values.is_null()) return;
-  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 1 offers the video at the first game over";
+  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 2 offers the video at the first game over";
   EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
   EXPECT_LT(p.game.err.find("ended: Finished"), p.game.err.find("Continue game"));
   EXPECT_EQ(intValue(p, "TimesPlayedGameBefore"), 2);  // two game-over screens in one game

@@ -116,6 +116,21 @@ TEST_F(CarouselTest, ArrowsAndButtonsStepThroughTheEntriesAndStopAtBothEnds) {
   }
 }
 
+TEST_F(CarouselTest, TheArrowsLeaveACarouselThatIsNotOnShowAlone) {
+  build();
+  key(Key::Right);
+  ASSERT_EQ(shown(), "Rex");
+  stage->setActive(false);  // another screen: the arrows move the focus there
+  key(Key::Right);
+  key(Key::Left);
+  key(Key::Left);
+  EXPECT_EQ(carousel->currentCar->name(), "Rex");
+  EXPECT_EQ(engine.prefs().getString("PlayerSelected"), "Rex");
+  stage->setActive(true);
+  key(Key::Right);
+  EXPECT_EQ(shown(), "Spike");
+}
+
 TEST_F(CarouselTest, TheShownModelTurnsSlowlyAndTheOthersGoBackToTheirPose) {
   build();
   carousel->shouldRotateCar = true;

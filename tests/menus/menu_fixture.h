@@ -44,6 +44,9 @@ class MenuTest : public EngineTest {
     device = &engine.addSystem(std::make_unique<RecordingDevice>(engine));
     render = &engine.addSystem(
         std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderer>(&engine.log(), Vec2(1280.f, 720.f))));
+    // An install whose player has answered the first start's question about adverts and their data,
+    // which otherwise covers the menu until it is answered.
+    engine.prefs().setInt("AdsConsent", 1);
     std::string error;
     ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }

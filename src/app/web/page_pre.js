@@ -14,6 +14,11 @@ var HF_SAVE_DIR = '/hornfield';
     else if (flags.indexOf(key) >= 0) args.push('--' + key);
     else console.warn('hornfield: the page option "' + key + '" is not known; it is ignored');
   });
+  // A phone's browser plays as the phone: the touch hints and the phone's own ways of the game.
+  if (!query.has || !query.has('platform')) {
+    var touch = typeof matchMedia !== 'undefined' && matchMedia('(pointer: coarse)').matches;
+    if (touch) args.push('--platform', /iPhone|iPad|iPod/.test(navigator.userAgent) ? 'ios' : 'android');
+  }
   Module['arguments'] = args.concat(['--data-dir', HF_SAVE_DIR]);
 })();
 

@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/file_pref_store.h"
 #include "platform/ui/ui_system.h"
 
@@ -55,6 +56,13 @@ EMSCRIPTEN_KEEPALIVE const char* hf_control_center(const char* name) {
     out = std::to_string(at->x) + "," + std::to_string(at->y);
   }
   return out.c_str();
+}
+
+// The named input axis as the game reads it this frame (0 when there is no input), for tests that
+// steer with keys, a pad or the on-screen joystick.
+EMSCRIPTEN_KEEPALIVE float hf_axis(const char* name) {
+  const hf::InputSystem* input = gRun ? gRun->engine().system<hf::InputSystem>() : nullptr;
+  return input ? input->getAxis(name) : 0.f;
 }
 
 // How long the frames so far took: AppRun::FrameTimes::summary(); for measuring the page.

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/field_source.h"
+#include "platform/core/json_depth.h"
 #include "platform/core/scene_object.h"
 
 namespace hf {
@@ -15,24 +16,6 @@ using nlohmann::json;
 
 // ---- JSON text helpers ---------------------------------------------------------------------
 
-namespace {
-// Where the text nests deeper than `limit` (strings skipped), or npos. Linear, no recursion.
-std::size_t tooDeepAt(const std::string& s, int limit) {
-  int depth = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '"') {
-      for (++i; i < s.size() && s[i] != '"'; ++i)
-        if (s[i] == '\\') ++i;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return i;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return std::string::npos;
-}
-}  // namespace
 
 bool parseJsonText(const std::string& text, json& out, std::string& error) {
   if (text.size() > kMaxSceneFileBytes) {
@@ -40,7 +23,7 @@ bool parseJsonText(const std::string& text, json& out, std::string& error) {
     return false;
   }
   // Refused before parsing: a deep enough text would take memory out of all proportion to its size.
-  if (const std::size_t at = tooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
+  if (const std::size_t at = jsonTooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
     const auto lineStart = text.rfind('\n', at);
     const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
     const std::size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;

@@ -124,6 +124,17 @@ TEST_F(SceneFileTest, UnknownSceneNameOrIndexIsAnErrorAndTheSceneStays) {
   EXPECT_EQ(engine.scenes().activeSceneName(), "Demo");
 }
 
+TEST_F(SceneFileTest, ABrokenObjectFailsAnAsynchronousLoadWithTheFilesMessage) {
+  ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+  engine.scenes().addSceneText("Broken", R"({"objects": [{"name": "Fine"}, {"name": 5}]})");
+  auto op = engine.scenes().loadAsync("Broken");
+  for (int i = 0; i < 5 && !op->isDone(); ++i) frames(1);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_NE(op->error().find("\"name\" must be a string"), std::string::npos) << op->error();
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Demo");
+}
+
 TEST_F(SceneFileTest, LoadingReplacesTheSceneButKeepsObjectsMarkedToSurvive) {
   ASSERT_TRUE(engine.scenes().loadNow("Demo"));
   SceneObject& keeper = engine.createObject("Keeper");

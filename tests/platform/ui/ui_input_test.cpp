@@ -207,8 +207,31 @@ TEST_F(UiInputTest, APressAtTheReportedCentreOfANamedControlClicksIt) {
   resume.interactable = false;
   EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "not interactable";
   resume.interactable = true;
-  boxAt<Image>(canvas->object(), "Popup", {250, 150}, {300, 200});
+  Image& stick = boxAt<Image>(canvas->object(), "Stick", {20, 20}, {100, 100});
+  const std::optional<Vec2> stickAt = controlScreenCenter(engine, "Stick");
+  ASSERT_TRUE(stickAt) << "a widget without a button, on top";
+  EXPECT_EQ(ui->raycast(*stickAt), &stick);
+  boxAt<Image>(canvas->object(), "Popup", {0, 0}, {600, 400});
   EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "covered";
+  EXPECT_FALSE(controlScreenCenter(engine, "Stick")) << "covered";
+}
+
+TEST_F(UiInputTest, OfTwoControlsOfOneNameTheOneAPressWouldReachIsTheOneClickedByName) {
+  // Two alerts, the later over the earlier, each with its own "OK" in the same place.
+  std::vector<std::string> closed;
+  for (const char* alert : {"First", "Second"}) {
+    SceneObject& a = child(canvas->object(), alert);
+    boxAt<Image>(a, "Backdrop", {0, 0}, {600, 400});
+    Button& ok = boxAt<Button>(a, "OK", {250, 150}, {100, 50});
+    ok.onClick.addListener([&closed, alert](const Value&) { closed.push_back(alert); });
+  }
+  ASSERT_TRUE(controlScreenCenter(engine, "OK")) << "the one on top is there to press";
+  EXPECT_TRUE(clickByName(engine, "OK"));
+  EXPECT_EQ(closed, (std::vector<std::string>{"Second"}));
+  engine.find("Second")->setActive(false);  // closed: the one beneath shows
+  ASSERT_TRUE(controlScreenCenter(engine, "OK"));
+  EXPECT_TRUE(clickByName(engine, "OK"));
+  EXPECT_EQ(closed, (std::vector<std::string>{"Second", "First"}));
 }
 
 // Pointers, keys and typed text as an input system reports them for one frame.
