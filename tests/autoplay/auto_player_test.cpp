@@ -60,8 +60,8 @@ TEST_F(AutoPlayScreensTest, AContinueVideoItChoseRunsToItsEndAndRevivesTheCreatu
   load("BuildLevel1");
   ASSERT_TRUE(runUntil(10, [&] { return playing(); }));
   // Game overs until one offers the video (about half do while one is ready).
-  const Ref<GameManager> gm = GameManager::Instance;
   ASSERT_TRUE(starveUntil(240, [&] { return clicked("ContinueVideoButton"); })) << "never offered the video";
+  const Ref<GameManager> gm = GameManager::Instance;  // the game the video continues
   ASSERT_TRUE(runUntil(25, [&] { return GameManager::scoreMultiplier == 2 && playing(); }));
   EXPECT_TRUE(engine.log().contains("Ads: video for \"rewardedVideo\" ended: Finished"));
   EXPECT_FALSE(clicked("AdSkipButton"));

@@ -11,6 +11,8 @@
 #include "autoplay/auto_player.h"
 #include "combat/health.h"
 #include "gameflow/game_manager.h"
+#include "level/critters.h"
+#include "level/terrain.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_driver.h"
 #include "platform/physics/colliders.h"
@@ -62,10 +64,18 @@ class AutoPlayTest : public EngineTest {
     return std::find(c.begin(), c.end(), name) != c.end();
   }
 
-  // Every body the creature could hurt is switched off, so a test's own bodies are the only ones.
+  // Every body the creature could hurt is switched off, and so is every spawner that would release new
+  // ones, so a test's own bodies are the only ones.
   void clearTheLevel() {
     for (Health* h : engine.findObjectsOfType<Health>())
       if (&h->object() != &creature()) h->object().setActive(false);
+    for (CritterSpawner* s : engine.findObjectsOfType<CritterSpawner>()) s->object().setActive(false);
+  }
+  // The course's own ground makes way for a flat square 40 m across round the creature's start: the
+  // world ends 20 m out.
+  void groundEndingTwentyMetresOut() {
+    for (Terrain* t : engine.findObjectsOfType<Terrain>()) t->object().setActive(false);
+    block({0.f, -0.5f, 0.f}, {40.f, 1.f, 40.f});
   }
   // A wooden box, `offset` from the creature (on the ground), facing the level's way.
   Health& boxAt(Vec3 offset) {

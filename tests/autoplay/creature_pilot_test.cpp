@@ -106,6 +106,7 @@ TEST_F(AutoPlayTest, ItKeepsOffTheEdgeOfTheWorldRatherThanChaseABodyAcrossAGap) 
   load("BuildLevel1");
   frames(1);
   clearTheLevel();
+  groundEndingTwentyMetresOut();
   // An island beyond the ground's edge (the ground ends 20 m out), with a box on it.
   block({27.f, -0.5f, 0.f}, {4.f, 1.f, 4.f});
   SceneObject* box = engine.instantiate(*engine.scenes().findTemplate("WoodenBox"), Vec3(27.f, 0.5f, 0.f));

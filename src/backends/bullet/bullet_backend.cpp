@@ -2,6 +2,7 @@
 // velocities, forces and the step. Contacts and queries are in bullet_queries.cpp.
 #include "backends/bullet/bullet_backend.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
@@ -40,6 +41,20 @@ btScalar combinedBounce(const btCollisionObject* a, const btCollisionObject* b) 
   return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
+// A new contact point on height-field ground that lies on an edge between two of its triangles takes
+// the triangles' own normal: bodies roll and slide across the ground as across one surface.
+// (The side that is ground is seen here as the one triangle touched, on an object whose shape is the field.)
+bool smoothGroundContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                         const btCollisionObjectWrapper* w1, int part1, int index1) {
+  auto onGround = [](const btCollisionObjectWrapper* w) {
+    return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
+           w->getCollisionObject()->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+  };
+  if (onGround(w0)) btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+  else if (onGround(w1)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+  return false;
+}
+
 constexpr float kSleepLinear = 0.1f;   // units per second
 constexpr float kSleepAngular = 0.1f;  // radians per second
 
@@ -48,6 +63,7 @@ constexpr float kSleepAngular = 0.1f;  // radians per second
 BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
   gCalculateCombinedFrictionCallback = &combinedFriction;  // the same function for every world
   gCalculateCombinedRestitutionCallback = &combinedBounce;
+  gContactAddedCallback = &smoothGroundContact;
   world_.getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   world_.setGravity(gravity_);
 }
@@ -144,8 +160,10 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
     flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   }
   if (d.type == BodyType::Static && !d.trigger && !d.shapes.empty() &&
-      std::all_of(d.shapes.begin(), d.shapes.end(), [](const ShapeDesc& sh) { return sh.kind == ShapeKind::HeightField; }))
+      std::all_of(d.shapes.begin(), d.shapes.end(), [](const ShapeDesc& sh) { return sh.kind == ShapeKind::HeightField; })) {
     category |= kGround;
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // its contacts go through smoothGroundContact
+  }
   if (d.shapes.empty()) category = kInert;
   if (!d.gravity) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.setCollisionFlags(flags);

@@ -1,6 +1,8 @@
 // Bullet shapes from the engine's shape descriptions: boxes, spheres, capsules, triangle meshes, convex
 // hulls and height fields, alone or in a compound for bodies of several colliders.
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
 
@@ -75,6 +77,11 @@ btCollisionShape* BulletBackend::makeShape(const ShapeDesc& s, ShapeSet& set, bt
       // Bullet centres the field on its box; the engine's grid starts at its corner.
       local.setOrigin(btVector3((g.columns - 1) * g.spacingX * 0.5f, (minH + maxH) * 0.5f,
                                 (g.rows - 1) * g.spacingZ * 0.5f));
+      // What the field's inner edges join, so that contacts on them can take the faces' normals (a body
+      // rolling over the ground would otherwise catch on the edges between its triangles).
+      auto edges = std::make_shared<btTriangleInfoMap>();
+      btGenerateInternalEdgeInfo(field, edges.get());
+      set.data.push_back(edges);
       return field;
     }
   }

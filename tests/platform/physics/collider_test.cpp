@@ -116,6 +116,36 @@ TEST_F(ColliderTest, AHeightFieldRaisesTheGroundWhereItsHeightsSay) {
   EXPECT_NEAR(box.transform().position().y, 0.25f, 0.03f);
 }
 
+TEST_F(ColliderTest, ABodyRunsStraightAcrossFlatHeightFieldGroundWithoutCatchingOnItsInnerEdges) {
+  SceneObject& land = engine.createObject("Land");
+  land.transform().setPosition({-20, 0, -20});
+  auto* field = land.addComponent<HeightFieldCollider>();
+  field->setHeights(std::vector<std::vector<float>>(21, std::vector<float>(21, 0.f)));  // flat, 2 m cells
+  field->setSize({40, 1, 40});
+  // A runner pushed along +Z the way the character motor pushes, right along a line of the cells' edges.
+  SceneObject& runner = engine.createObject("Runner");
+  runner.transform().setPosition({0, 0.6f, -15});
+  auto* cap = runner.addComponent<CapsuleCollider>();
+  cap->setRadius(0.5f);
+  cap->setHeight(1.2f);
+  Rigidbody& rb = *runner.addComponent<Rigidbody>();
+  rb.setMass(5);
+  rb.setConstraints(kFreezeRotation);
+  steps(20);  // resting on the ground
+  float highest = 0.f;
+  for (int i = 0; i < 200; ++i) {
+    rb.addForce(Vec3(0, 0, 70 * kStep), ForceMode::VelocityChange);
+    Vec3 flat = rb.velocity();
+    flat.y = 0;
+    rb.addForce(-flat * 7.6f * static_cast<float>(kStep), ForceMode::VelocityChange);
+    steps(1);
+    highest = std::max(highest, runner.transform().position().y);
+  }
+  EXPECT_GT(runner.transform().position().z, 10.f);
+  EXPECT_NEAR(runner.transform().position().x, 0.f, 0.02f) << "no sideways kick from the edges";
+  EXPECT_LT(highest, 0.65f) << "no hop over an edge";
+}
+
 struct BadValue {
   const char* name;
   std::function<void(SceneObject&)> apply;
