@@ -9,6 +9,9 @@
 #include "level/move_to_points.h"
 #include "level/trigger_parent.h"
 #include "platform/anim/animator.h"
+#include "platform/physics/character_motor.h"
+#include "player/player_move.h"
+#include "combat/deal_damage.h"
 
 namespace hf::test {
 namespace {
@@ -246,6 +249,50 @@ TEST_F(EnemyTest, ADeadEnemyNeitherThinksNorWalksItsPath) {
   EXPECT_FALSE(ai().dead());
   steps(2);
   EXPECT_LT(playerHealth().currentHealth, 1.f);
+}
+
+TEST_F(EnemyTest, LandingOnItAgainAndAgainBouncesHigherEachTimeAndHurtsIt) {
+  GoInvisible::isInvisible = true;  // it neither chases nor hits back: only the bounces count here
+  ai().moveToPointsScript = nullptr;
+  path().setEnabled(false);
+  enemy->getComponent<Rigidbody>()->setConstraints(kFreezeAll);
+  Health& health = *enemy->addComponent<Health>();
+  health.currentHealth = 10.f;
+  // The creature with its movement, light so that each jump's speed reads as its force.
+  engine.destroyImmediate(*player);
+  SceneObject& o = engine.createObject("Player");
+  o.setActive(false);
+  o.setTag("Player");
+  o.transform().setPosition(where() + Vec3(0, 4, 0));
+  auto* cap = o.addComponent<CapsuleCollider>();
+  cap->setRadius(0.3f);
+  cap->setHeight(1.f);
+  Rigidbody& body = *o.addComponent<Rigidbody>();
+  body.setConstraints(kFreezeRotation);
+  o.addComponent<AudioSource>()->playOnAwake = false;
+  o.addComponent<CharacterMotor>();
+  o.addComponent<DealDamage>();
+  o.addComponent<Health>();
+  PlayerMove& move = *o.addComponent<PlayerMove>();
+  o.setActive(true);
+  ai().bounceForce = {0, 9, 0};
+
+  std::vector<float> takeOff;  // the upward speed each time it leaves the enemy
+  float was = 0.f;
+  for (int i = 0; i < 50 * 12 && takeOff.size() < 4; ++i) {
+    steps(1);
+    const float vy = body.velocity().y;
+    if (vy > 5.f && was <= 0.f) takeOff.push_back(vy);
+    was = vy;
+  }
+  ASSERT_EQ(takeOff.size(), 4u) << "it bounced " << takeOff.size() << " times";
+  // The first bounce is the enemy's own force (read a physics step later, gravity has taken its share);
+  // each one after adds 1.5 for every bounce before it.
+  EXPECT_NEAR(takeOff[0], 9.f - 9.81f * static_cast<float>(kStep), 0.02f);
+  for (std::size_t i = 1; i < takeOff.size(); ++i)
+    EXPECT_NEAR(takeOff[i] - takeOff[0], 1.5f * static_cast<float>(i), 0.02f) << "bounce " << i + 1;
+  EXPECT_EQ(move.onEnemyBounce, 4);
+  EXPECT_NEAR(health.currentHealth, 10.f - 4.f, 1e-4f) << "1 damage a landing";
 }
 
 TEST_F(EnemyTest, ABounceOnACreatureWithoutItsMovementOnlySaysSo) {
