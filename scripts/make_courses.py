@@ -293,6 +293,7 @@ def course_one():
     hills = [(-32, 116, 16, 5), (30, 124, 17, 6.5), (-28, 152, 13, 4.5), (34, 150, 12, 4), (38, 70, 13, 3),
              (-42, 34, 16, 4), (42, 22, 14, 3.5)]
     goal = (12, 172)
+    flats = [(-24, 70, 9), (25, 78, 8), (0, 132, 9)]
 
     def height(x, z):
         h = 14 * smoothstep(40, 78, abs(x)) + 11 * smoothstep(-14, -40, z) + 10 * smoothstep(186, 214, z)
@@ -302,9 +303,9 @@ def course_one():
         for cx, cz, r, hh in hills:
             h += hill(x, z, cx, cz, r, hh)
         h += hill(x, z, goal[0], goal[1], 18, 5.2, flat=7)
-        # The river: a trench with sandy banks.
+        # The river: a trench with sandy banks, deep enough to sink out of sight in.
         d = abs(z - river_z(x))
-        h = lerp(h, -4.0, smoothstep(9.0, 3.5, d))
+        h = lerp(h, -6.0, smoothstep(10.0, 3.5, d))
         # The paths: flattened across, at the height of their middle.
         for p in (path, raft_lane):
             dist, i, t = p.nearest(x, z)
@@ -312,6 +313,10 @@ def course_one():
                 cx, cz = p.point(i, t)
                 centre = height_no_path(cx, cz)
                 h = lerp(h, centre, smoothstep(p.width + 3, p.width * 0.6, dist))
+        for fx, fz, fr in flats:  # level meadows where critters run
+            d = math.hypot(x - fx, z - fz)
+            if d < fr + 4:
+                h = lerp(h, height_no_path(fx, fz), smoothstep(fr + 4, fr, d))
         if math.hypot(x, z) < YARD:
             h = lerp(h, 0.0, smoothstep(YARD, YARD - 4, math.hypot(x, z)))
         return h
@@ -325,8 +330,8 @@ def course_one():
             h += hill(x, z, cx, cz, r, hh)
         h += hill(x, z, goal[0], goal[1], 18, 5.2, flat=7)
         d = abs(z - river_z(x))
-        h = lerp(h, -4.0, smoothstep(9.0, 3.5, d))
-        return max(h, -0.3) if d > 8 else h
+        h = lerp(h, -6.0, smoothstep(10.0, 3.5, d))
+        return max(h, -0.3) if d > 9 else h
 
     def kind(x, z, h, slope):
         d = abs(z - river_z(x))
@@ -369,9 +374,9 @@ def course_one():
     for i, x0 in enumerate(range(-80, 80, 20)):
         zc = river_z(x0 + 10)
         c.group("Water").append(m.obj("River %d" % (i + 1), [x0 + 10, level, zc], tag=None,
-                                      children=[m.water("Water", (20.4, 16), 3.2)]))
-        c.group("Water").append(m.obj("Riverbed %d" % (i + 1), [x0 + 10, -3.6, zc],
-                                      components=[m.box_collider((20.4, 1.0, 12), trigger=True), {"type": "DeathZone"}]))
+                                      children=[m.water("Water", (20.4, 18), 5.2)]))
+        c.group("Water").append(m.obj("Riverbed %d" % (i + 1), [x0 + 10, -5.6, zc],
+                                      components=[m.box_collider((20.4, 1.0, 12), trigger=True), {"type": "DeathZone", "delay": 1.2}]))
     bz = river_z(6)
     c.place("Crossing", "Bridge", "Bridge", 6, bz, y=0.25)
     rz = river_z(-15)
@@ -414,14 +419,14 @@ def course_one():
     c.enemy("EnemyBoar", "Boar Brook", 16, 110, [(16, 110), (28, 108), (22, 116)], delay=1.2)
 
     # Critters: rabbits in the meadow by the river, hens by the farm.
-    c.place("Critters", None, "Rabbit Warren", -22, 82, components=[
+    c.place("Critters", None, "Rabbit Warren", -24, 70, components=[
         {"type": "CritterSpawner", "critters": ["CritterRabbit", "CritterWhiteRabbit"], "firstRelease": 2, "releaseEvery": 5,
          "maxAlive": 4, "radius": 4}])
     c.place("Critters", None, "Hen Run", 25, 78, components=[
         {"type": "CritterSpawner", "critters": ["CritterHen"], "firstRelease": 3, "releaseEvery": 6, "maxAlive": 3, "radius": 3}])
     c.place("Critters", None, "Forest Burrow", 0, 132, components=[
         {"type": "CritterSpawner", "critters": ["CritterRabbit"], "firstRelease": 4, "releaseEvery": 7, "maxAlive": 3, "radius": 4}])
-    for x, z, r in ((-22, 82, 6), (25, 78, 5), (0, 132, 6)):
+    for x, z, r in ((-24, 70, 6), (25, 78, 5), (0, 132, 6)):
         c.keep_clear(x, z, r)
 
     # Checkpoints along the way, the goal on the hill.
@@ -483,12 +488,14 @@ def course_two():
             h += hill(x, z, cx, cz, r, hh)
         h += hill(x, z, goal[0], goal[1], 20, 6.0, flat=8)
         d = lake_d(x, z)
-        h = lerp(h, -5.0, smoothstep(1.0, 0.62, d))
+        h = lerp(h, -6.5, smoothstep(1.0, 0.62, d))
         di = math.hypot(x - island[0], z - island[1])
         h = lerp(h, 0.35, smoothstep(island[2] + 2.5, island[2] - 0.5, di))
         dq = math.hypot(x - quarry[0], z - quarry[1])
         h = lerp(h, 1.0, smoothstep(quarry[2] + 1.5, quarry[2] - 1.0, dq))
         return h
+
+    flats = [(-26, 80, 9), (18, 118, 9), (20, 54, 7)]
 
     def height(x, z):
         h = terrain(x, z)
@@ -497,6 +504,10 @@ def course_two():
             if dist < p.width + 3:
                 cx, cz = p.point(i, t)
                 h = lerp(h, max(terrain(cx, cz), 0.2), smoothstep(p.width + 3, p.width * 0.6, dist))
+        for fx, fz, fr in flats:  # level ground where critters run
+            d = math.hypot(x - fx, z - fz)
+            if d < fr + 4:
+                h = lerp(h, terrain(fx, fz), smoothstep(fr + 4, fr, d))
         if math.hypot(x, z) < YARD:
             h = lerp(h, 0.0, smoothstep(YARD, YARD - 4, math.hypot(x, z)))
         return h
@@ -542,9 +553,9 @@ def course_two():
 
     # The lake: no bridge. Rafts by way of the island; or the long way round the east shore.
     level = -0.8
-    c.group("Water").append(m.obj("Lake", [0, level, 94], children=[m.water("Water", (64, 34), 4.4, (0.22, 0.32, 0.5, 0.78))]))
-    c.group("Water").append(m.obj("Lakebed", [0, -4.2, 94], components=[m.box_collider((56, 1.0, 26), trigger=True),
-                                                                         {"type": "DeathZone"}]))
+    c.group("Water").append(m.obj("Lake", [0, level, 94], children=[m.water("Water", (64, 34), 5.8, (0.22, 0.32, 0.5, 0.78))]))
+    c.group("Water").append(m.obj("Lakebed", [0, -5.9, 94], components=[m.box_collider((50, 1.2, 22), trigger=True),
+                                                                         {"type": "DeathZone", "delay": 1.2}]))
     c.place("Crossing", "Pier", "Pier South", 0, 79.5, y=0.15)
     c.place("Crossing", "Pier", "Pier Island South", 0, 88.0, y=0.15)
     c.place("Crossing", "Pier", "Pier Island North", 0, 100.0, y=0.15)
@@ -591,14 +602,14 @@ def course_two():
     c.enemy("EnemyBoar", "Boar Island", 2, 95, [(-2, 95), (2, 93)], delay=2.5)
 
     # Critters: toads by the lake, rabbits on the moor, hens in the village.
-    c.place("Critters", None, "Toad Pool", -26, 82, components=[
+    c.place("Critters", None, "Toad Pool", -26, 80, components=[
         {"type": "CritterSpawner", "critters": ["CritterToad"], "firstRelease": 2, "releaseEvery": 5, "maxAlive": 4, "radius": 4}])
     c.place("Critters", None, "Moor Burrow", 18, 118, components=[
         {"type": "CritterSpawner", "critters": ["CritterRabbit", "CritterWhiteRabbit"], "firstRelease": 3, "releaseEvery": 6,
          "maxAlive": 4, "radius": 4}])
     c.place("Critters", None, "Hen Yard", 20, 54, components=[
         {"type": "CritterSpawner", "critters": ["CritterHen"], "firstRelease": 3, "releaseEvery": 7, "maxAlive": 3, "radius": 3}])
-    for x, z, r in ((-26, 82, 6), (18, 118, 6), (20, 54, 4)):
+    for x, z, r in ((-26, 80, 6), (18, 118, 6), (20, 54, 4)):
         c.keep_clear(x, z, r)
 
     c.place("Markers", "CheckpointFlag", "Checkpoint Village", 2, 46, clear=3)
@@ -657,7 +668,24 @@ def course_two():
     return c
 
 
+def check_spawners(course):
+    """Critters walk at the height they were released at: their ground must be flat."""
+    for group in course.groups.values():
+        for o in group:
+            for comp in o.get("components", []):
+                if comp.get("type") != "CritterSpawner":
+                    continue
+                x, _, z = o["position"]
+                r = comp["radius"] + 4
+                heights = [course.ground.height(x + f * r * math.cos(a * math.pi / 4), z + f * r * math.sin(a * math.pi / 4))
+                           for a in range(8) for f in (0.5, 1.0)]
+                if max(heights) - min(heights) > 0.35:
+                    raise SystemExit("%s: %s stands on uneven ground (%.2f to %.2f)" % (course.name, o["name"], min(heights),
+                                                                                     max(heights)))
+
+
 def write_course(course, comment):
+    check_spawners(course)
     root = {"name": course.name, "children": course.objects()}
     write(course.name, comment, root)
     counts = {name: len(kids) for name, kids in course.groups.items()}

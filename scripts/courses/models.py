@@ -199,8 +199,8 @@ def bridge(name, length=20.0, width=3.6):
             z = -length / 2 + i * length / 4
             kids.append(part("Post%s%d" % ("L" if side < 0 else "R", i), "box", (side * width / 2, 0.5, z), (0.18, 1.1, 0.18),
                              shade(wood, 0.8)))
-            kids.append(part("Pile%s%d" % ("L" if side < 0 else "R", i), "cylinder", (side * width / 2, -2.2, z),
-                             (0.3, 2.2, 0.3), shade(wood, 0.7)))
+            kids.append(part("Pile%s%d" % ("L" if side < 0 else "R", i), "cylinder", (side * width / 2, -3.3, z),
+                             (0.3, 3.3, 0.3), shade(wood, 0.7)))
     colliders = [box_collider((width, 0.3, length)),
                  box_collider((0.2, 1.2, length), (-width / 2, 0.6, 0)), box_collider((0.2, 1.2, length), (width / 2, 0.6, 0))]
     return obj(name, components=colliders, children=kids)
@@ -524,7 +524,9 @@ def critter(name, label, body, head=None, ears=True, beak=None, score=15, points
     clips = [{"name": "bitten", "length": 0.6, "wrap": "clamp", "tracks": shrink}]
     comps = [
         sphere_collider(0.3, (0, 0.36, 0), trigger=True),  # clear of the ground it walks on
-        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        # Moved by its own steps, not by physics; a body the creature's bite reaches (a kinematic one
+        # would shield what stands behind it in the jaws).
+        {"type": "Rigidbody", "useGravity": False, "constraints": 126},
         {"type": "Animation", "preset": "critter", "defaultClip": "idle", "clips": clips},
         {"type": "AudioSource", "playOnAwake": False, "spatial": True},
         {"type": "Health", "takeImpactDmg": True, "currentHealth": 0.3, "startHealth": 0.3, "name": label, "score": score,

@@ -117,20 +117,32 @@ void Checkpoint::onTriggerEnter(Collider& other) {
 
 // ---- DeathZone --------------------------------------------------------------------------------
 
-void DeathZone::reflect(Reflector& r) { Base::reflect(r); }
+void DeathZone::reflect(Reflector& r) {
+  Base::reflect(r);
+  r.field("delay", &DeathZone::delay);
+}
 
 void DeathZone::awake() {
   if (Collider* own = getComponent<Collider>()) own->setTrigger(true);
 }
 
-void DeathZone::onTriggerEnter(Collider& other) {
+void DeathZone::fixedUpdate() { seen_ = false; }
+
+void DeathZone::onTriggerStay(Collider& other) {
   SceneObject& o = bodyOf(other);
-  if (!o.compareTag("Player")) return;
+  if (!o.compareTag("Player") || seen_) return;  // its mouth and body inside count once a step
+  seen_ = true;
+  inside_ += time().deltaTime();
+  if (inside_ < delay) return;
   Health* h = o.getComponent<Health>();
-  // Only a creature that comes back dies here; its mouth and body touching in one step count once.
-  if (!h || !h->respawn || !h->isActiveAndEnabled() || lastDeathFrame_ == time().frameCount()) return;
-  lastDeathFrame_ = time().frameCount();
+  // Only a creature that comes back dies here.
+  if (!h || !h->respawn || !h->isActiveAndEnabled()) return;
+  inside_ = 0.f;
   h->Death();
+}
+
+void DeathZone::onTriggerExit(Collider& other) {
+  if (bodyOf(other).compareTag("Player")) inside_ = 0.f;
 }
 
 // ---- Goal -------------------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // passes it comes back here after a death with respawn set. Goal: lifts what stands in it and, once
 // the creature has stayed long enough, loads the next scene through the loader. GUIManager: the debug
 // overlay of the creature's health and the coins collected. DeathZone: where the creature cannot live
-// (the bottom of deep water): it dies there at once, and with respawn set comes back at its checkpoint.
+// (the bottom of deep water): it dies there after a moment, and with respawn set comes back at its
+// checkpoint.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -65,11 +66,16 @@ class DeathZone : public Component {
   HF_COMPONENT(DeathZone, Component)
  public:
   static void reflect(Reflector& r);
+  float delay = 0.f;  // seconds the creature lasts in it (it sinks out of sight first)
+
   void awake() override;
-  void onTriggerEnter(Collider& other) override;
+  void fixedUpdate() override;
+  void onTriggerStay(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
 
  private:
-  std::uint64_t lastDeathFrame_ = ~0ull;
+  float inside_ = 0.f;  // seconds the creature has been in it
+  bool seen_ = false;   // it was in it at this physics step
 };
 
 class Goal : public Component {

@@ -29,6 +29,13 @@ void Villager::update() {
   MoveToPoints* path = path_.get();
   if (const EatPerson* e = eaten_.get(); e && e->eaten()) {
     if (path) path->setEnabled(false);  // it rides in the creature's jaw now
+    // Its walker's body was a kinematic one, which would shield every body behind it from the bite
+    // while it stays listed in the jaws; swallowed, it is a plain weightless one.
+    if (Rigidbody* body = body_.get()) {
+      body->setKinematic(false);
+      body->setUseGravity(false);
+      body->setVelocity(Vec3(0.f));
+    }
     walking_ = false;
     setEnabled(false);
     return;

@@ -1,6 +1,6 @@
 // A villager on its way round the village: it walks its path (MoveToPoints), faces where it is going,
 // plays its walk clip while it moves and its idle clip while it rests at a waypoint. Swallowed by the
-// creature, it walks no more.
+// creature, it walks no more, and its body no longer stands in the way of the creature's next bite.
 #pragma once
 #include <string>
 

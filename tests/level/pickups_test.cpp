@@ -129,20 +129,31 @@ TEST_F(PickupTest, ACheckpointWithoutTheCreaturesHealthSaysSo) {
   EXPECT_TRUE(engine.log().contains("For Checkpoint to work, the Player needs 'Health' script attached"));
 }
 
-TEST_F(PickupTest, DeepWaterSendsACreatureThatComesBackToItsCheckpoint) {
-  make("Riverbed", R"({"name": "Riverbed", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}, {"type": "DeathZone"}]})", {0, 0.5f, 30});
+TEST_F(PickupTest, DeepWaterSendsACreatureThatComesBackToItsCheckpointAfterAMoment) {
+  make("Riverbed", R"({"name": "Riverbed", "components": [{"type": "BoxCollider", "size": [10, 1, 10]},
+                                                         {"type": "DeathZone", "delay": 0.8}]})", {0, 0.5f, 30});
   steps(2);
   // Without respawn set it is left alone.
   placePlayer({0, 0.6f, 30});
-  steps(2);
+  run(1.5);
   EXPECT_LT(glm::length(player->transform().position() - Vec3(0, 0.6f, 30)), 0.5f);
   placePlayer({0, 0.6f, 10});
   steps(2);
   playerHealth().respawn = true;
   playerHealth().respawnPos = {5, 1, -5};
   placePlayer({0, 0.6f, 31});
+  run(0.7);
+  EXPECT_LT(glm::length(player->transform().position() - Vec3(0, 0.6f, 31)), 0.5f) << "not yet";
+  run(0.2);
+  EXPECT_LT(glm::length(player->transform().position() - Vec3(5, 1, -5)), 0.3f) << "drowned and back";
+  // Out again before the moment is up: it starts again from nothing next time.
+  placePlayer({0, 0.6f, 31});
+  run(0.5);
+  placePlayer({0, 0.6f, 10});
   steps(2);
-  EXPECT_LT(glm::length(player->transform().position() - Vec3(5, 1, -5)), 0.3f);
+  placePlayer({0, 0.6f, 31});
+  run(0.5);
+  EXPECT_LT(glm::length(player->transform().position() - Vec3(0, 0.6f, 31)), 0.5f);
 }
 
 class GoalTest : public PickupTest {
