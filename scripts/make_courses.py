@@ -420,12 +420,12 @@ def course_one():
 
     # Critters: rabbits in the meadow by the river, hens by the farm.
     c.place("Critters", None, "Rabbit Warren", -24, 70, components=[
-        {"type": "CritterSpawner", "critters": ["CritterRabbit", "CritterWhiteRabbit"], "firstRelease": 2, "releaseEvery": 5,
-         "maxAlive": 4, "radius": 4}])
+        {"type": "CritterSpawner", "critters": ["CritterRabbit", "CritterWhiteRabbit"], "firstRelease": 2, "releaseEvery": 10,
+         "maxAlive": 3, "radius": 4}])
     c.place("Critters", None, "Hen Run", 25, 78, components=[
-        {"type": "CritterSpawner", "critters": ["CritterHen"], "firstRelease": 3, "releaseEvery": 6, "maxAlive": 3, "radius": 3}])
+        {"type": "CritterSpawner", "critters": ["CritterHen"], "firstRelease": 3, "releaseEvery": 14, "maxAlive": 2, "radius": 3}])
     c.place("Critters", None, "Forest Burrow", 0, 132, components=[
-        {"type": "CritterSpawner", "critters": ["CritterRabbit"], "firstRelease": 4, "releaseEvery": 7, "maxAlive": 3, "radius": 4}])
+        {"type": "CritterSpawner", "critters": ["CritterRabbit"], "firstRelease": 4, "releaseEvery": 14, "maxAlive": 2, "radius": 4}])
     for x, z, r in ((-24, 70, 6), (25, 78, 5), (0, 132, 6)):
         c.keep_clear(x, z, r)
 
@@ -582,7 +582,7 @@ def course_two():
         for k in range(5):
             c.place("Graveyard", "Gravestone", "Grave", -35 + k * 3.2, 34 + r * 4.5, c.rand.uniform(-8, 8))
     c.keep_clear(-29, 42, 11)
-    for i, (x, z) in enumerate([(-6, 36), (7, 38), (-6, 52), (7, 64)]):
+    for i, (x, z) in enumerate([(-6, 36), (7, 64)]):
         c.place("Village", "WoodenBox", "Wooden Box", x, z, 20 * i, lift=0.5, components=[{"type": "DisableIfFarAway"}])
     for i, (x, z) in enumerate([(-8, 44), (8, 50), (16, 34)]):
         c.place("Village", "Clutter", "Clutter", x, z, lift=0.45, components=[{"type": "DisableIfFarAway"}])
@@ -603,12 +603,12 @@ def course_two():
 
     # Critters: toads by the lake, rabbits on the moor, hens in the village.
     c.place("Critters", None, "Toad Pool", -26, 80, components=[
-        {"type": "CritterSpawner", "critters": ["CritterToad"], "firstRelease": 2, "releaseEvery": 5, "maxAlive": 4, "radius": 4}])
+        {"type": "CritterSpawner", "critters": ["CritterToad"], "firstRelease": 2, "releaseEvery": 14, "maxAlive": 2, "radius": 4}])
     c.place("Critters", None, "Moor Burrow", 18, 118, components=[
-        {"type": "CritterSpawner", "critters": ["CritterRabbit", "CritterWhiteRabbit"], "firstRelease": 3, "releaseEvery": 6,
-         "maxAlive": 4, "radius": 4}])
+        {"type": "CritterSpawner", "critters": ["CritterRabbit", "CritterWhiteRabbit"], "firstRelease": 3, "releaseEvery": 10,
+         "maxAlive": 3, "radius": 4}])
     c.place("Critters", None, "Hen Yard", 20, 54, components=[
-        {"type": "CritterSpawner", "critters": ["CritterHen"], "firstRelease": 3, "releaseEvery": 7, "maxAlive": 3, "radius": 3}])
+        {"type": "CritterSpawner", "critters": ["CritterHen"], "firstRelease": 3, "releaseEvery": 14, "maxAlive": 2, "radius": 3}])
     for x, z, r in ((-26, 80, 6), (18, 118, 6), (20, 54, 4)):
         c.keep_clear(x, z, r)
 
