@@ -1,0 +1,169 @@
+// The frame of the level with each course as shipped, the way the game runs it: every system the game
+// adds (input, UI, Bullet physics, tweens, silent audio, the render system, device, ads), every prop,
+// enemy, critter and the HUD, the creature standing at its start with a game running.
+//   BM_CourseFrame/1, /2          without drawing (the render system builds its frame for the null
+//                                 renderer). Goal: at most 1 ms a frame.
+//   BM_CourseFrameStress/1, /2    the same with ten times the enemies (each on its own patrol) and ten
+//                                 times the critters. Goal: at most 8 ms a frame.
+//   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window; run on a display, e.g. Mesa's
+//                                 software GL under Xvfb:
+//                                   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/course_frame_bench
+//                                 Reports the median frame ("median_ms"). Goal: at most 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/backend_table.h"
+#include "app/command_line.h"
+#include "app/engine_setup.h"
+#include "app/statics.h"
+#include "combat/health.h"
+#include "gameflow/game_manager.h"
+#include "level/critters.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/render_system.h"
+
+namespace hf {
+namespace {
+
+constexpr double kFrame = 1.0 / 30;
+const char* const kCourseChoice[] = {"", "Level1", "Level2"};
+const char* const kCourseFile[] = {"", "CourseOne", "CourseTwo"};
+
+struct CourseRun {
+  Engine engine;
+
+  CourseRun(int course, const std::string& display) {
+    registerAllTypes();
+    resetGameStatics();
+    engine.log().setKeepLines(false);
+    CommandLine options;
+    options.headless = display == "none";
+    BackendNames names;
+    names.display = display;
+    names.audio = "null";
+    names.device = "recording";
+    names.physics = "bullet";
+    if (SetupResult r = addSystems(engine, options, names); !r.ok) throw std::runtime_error(r.error);
+    std::string error;
+    if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) throw std::runtime_error(error);
+    engine.prefs().setString("CourseSelected", kCourseChoice[course]);
+    engine.prefs().setInt("AdsConsent", 0);  // answered before: no question over the level
+    if (!engine.scenes().loadNow("BuildLevel1", &error)) throw std::runtime_error(error);
+  }
+
+  // Ten times the course's enemies, each copy on its own patrol beside the original's, and ten times
+  // the critters its spawners keep alive.
+  void crowd(int course) {
+    std::ifstream in(std::string(HF_SOURCE_DIR) + "/data/templates/" + kCourseFile[course] + ".json");
+    const nlohmann::json data = nlohmann::json::parse(in);
+    nlohmann::json enemies = nlohmann::json::array();
+    int critters = 0;
+    std::vector<std::pair<const Template*, Vec3>> nests;
+    for (const auto& group : data["children"]) {
+      if (group["name"] == "Enemies") {
+        for (const auto& enemy : group["children"])
+          for (int k = 1; k < 10; ++k) {
+            nlohmann::json copy = enemy;
+            copy["position"][0] = copy["position"][0].get<float>() + 2.5f * static_cast<float>(k % 2 ? k : -k);
+            copy["position"][1] = copy["position"][1].get<float>() + 0.3f;
+            enemies.push_back(copy);
+          }
+      }
+      if (group["name"] == "Critters")
+        for (const auto& nest : group["children"]) {
+          const auto& spawner = nest["components"][0];
+          const int n = spawner["maxAlive"].get<int>() * 10;
+          const Vec3 at{nest["position"][0].get<float>(), nest["position"][1].get<float>(), nest["position"][2].get<float>()};
+          for (const auto& kind : spawner["critters"])
+            for (int i = 0; i < n / static_cast<int>(spawner["critters"].size()); ++i) {
+              nests.emplace_back(engine.scenes().findTemplate(kind.get<std::string>()), at);
+              ++critters;
+            }
+        }
+    }
+    std::string error;
+    const nlohmann::json crowd = {{"name", "Crowd"}, {"children", enemies}};
+    const Template* t = engine.scenes().addTemplateText("Crowd", crowd.dump(), error);
+    if (!t || !engine.instantiate(*t, Vec3(0.f))) throw std::runtime_error("the crowd: " + error);
+    for (std::size_t i = 0; i < nests.size(); ++i) {
+      const float a = static_cast<float>(i) * 2.3999632f, r = 1.f + 0.4f * static_cast<float>(i % 12);
+      if (nests[i].first) engine.instantiate(*nests[i].first, nests[i].second + Vec3(std::cos(a) * r, 0.f, std::sin(a) * r));
+    }
+    // Critters die of age: they live long enough for any run here.
+    for (CritterBehavior* c : engine.findObjectsOfType<CritterBehavior>()) c->lifeTime = 1e6f;
+    (void)critters;
+  }
+
+  // Started, the creature kept alive and the time bar full, everything settled.
+  void play() {
+    engine.step(kFrame);
+    GameManager::unlimitedTime = true;
+    GameManager::Instance->StartGame();
+    engine.find("Player")->getComponent<Health>()->healthSlider = nullptr;
+    for (int i = 0; i < 90; ++i) engine.step(kFrame);
+  }
+};
+
+void frames(benchmark::State& state, bool crowded) {
+  const int course = static_cast<int>(state.range(0));
+  CourseRun run(course, "none");
+  if (crowded) run.crowd(course);
+  run.play();
+  for (auto _ : state) run.engine.step(kFrame);
+  state.counters["enemies"] = static_cast<double>(run.engine.findAllWithTag("Enemy").size());
+  state.counters["critters"] = static_cast<double>(run.engine.findObjectsOfType<CritterBehavior>().size());
+}
+
+void BM_CourseFrame(benchmark::State& state) { frames(state, false); }
+BENCHMARK(BM_CourseFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_CourseFrameStress(benchmark::State& state) { frames(state, true); }
+BENCHMARK(BM_CourseFrameStress)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_CourseFrameDrawn(benchmark::State& state) {
+  const int course = static_cast<int>(state.range(0));
+  std::unique_ptr<CourseRun> run;
+  try {
+    run = std::make_unique<CourseRun>(course, "offscreen");
+  } catch (const std::exception& e) {
+    state.SkipWithError((std::string("no GL display: ") + e.what()).c_str());
+    return;
+  }
+  run->play();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    run->engine.step(kFrame);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    ms.push_back(seconds * 1000.0);
+  }
+  state.counters["median_ms"] = median(ms);
+  if (RenderSystem* rs = run->engine.system<RenderSystem>()) {
+    state.counters["meshes"] = static_cast<double>(rs->frame().items.size());
+    state.counters["shadows"] = static_cast<double>(rs->frame().shadows.size());
+  }
+}
+BENCHMARK(BM_CourseFrameDrawn)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(150);
+
+}  // namespace
+}  // namespace hf
+
+BENCHMARK_MAIN();
