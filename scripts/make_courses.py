@@ -389,7 +389,7 @@ def course_one():
     # The village round its square.
     c.place("Village", "Well", "Well", 0, 46, clear=3)
     houses = [("Cottage", -12, 36, 90), ("CottageWide", -14, 50, 90), ("Cottage", -11, 62, 110), ("Cottage", 12, 34, -90),
-              ("CottageWide", 14, 48, -90), ("Cottage", 11, 60, -70), ("Cottage", -4, 28, 170), ("Cottage", -26, 46, 80)]
+              ("CottageWide", 14, 48, -90), ("Cottage", 11, 60, -70), ("Cottage", -11, 24, 150), ("Cottage", -26, 46, 80)]
     for i, (tpl, x, z, yaw) in enumerate(houses):
         c.place("Village", tpl, "House %d" % (i + 1), x, z, yaw, clear=5.5)
     c.place("Village", "Windmill", "Windmill", -26, 64, 20, clear=4)

@@ -177,13 +177,15 @@ def fence(name, color=(0.56, 0.41, 0.26)):
         part("RailTop", "box", (0, 0.85, 0), (3.1, 0.12, 0.07), color),
         part("RailLow", "box", (0, 0.45, 0), (3.1, 0.12, 0.07), color),
     ]
-    return obj(name, components=[box_collider((3.1, 1.1, 0.25), (0, 0.55, 0))], children=kids)
+    # Tagged apart from the level's solid geometry: the camera looks through a fence's rails rather than
+    # pulling in front of it.
+    return obj(name, tag="Fence", components=[box_collider((3.1, 1.1, 0.25), (0, 0.55, 0))], children=kids)
 
 
 def stone_wall(name):
     kids = [part("Stones", "box", (0, 0.45, 0), (3.1, 0.9, 0.6), (0.5, 0.49, 0.5)),
             part("Top", "box", (0.2, 0.95, 0), (2.6, 0.2, 0.5), (0.44, 0.44, 0.46), rot=(0, 3, 2))]
-    return obj(name, components=[box_collider((3.1, 1.0, 0.6), (0, 0.5, 0))], children=kids)
+    return obj(name, tag="Fence", components=[box_collider((3.1, 1.0, 0.6), (0, 0.5, 0))], children=kids)
 
 
 def bridge(name, length=20.0, width=3.6):
