@@ -571,8 +571,8 @@ def text(name, words, pos, size=0.3, color=(1, 0.95, 0.7), rot=(0, 180, 0)):
 def sign(name, wood=(0.55, 0.4, 0.25)):
     """A signpost; its words are the instance's own "Text" children, shown while the creature stands at it."""
     kids = [part("Post", "box", (0, 0.9, 0), (0.16, 1.8, 0.16), shade(wood, 0.85)),
-            part("Board", "box", (0, 1.75, 0), (2.2, 0.8, 0.1), wood),
-            part("Arrow", "box", (1.25, 1.75, 0), (0.4, 0.4, 0.1), wood, rot=(0, 0, 45))]
+            part("Board", "box", (0, 1.8, 0), (2.7, 1.1, 0.1), wood),
+            part("Arrow", "box", (1.45, 1.8, 0), (0.5, 0.5, 0.1), wood, rot=(0, 0, 45))]
     return obj(name, components=[box_collider((5, 3, 4), (0, 1.5, 0), trigger=True), {"type": "DemoTextFade"}], children=kids)
 
 
@@ -581,7 +581,7 @@ def checkpoint(name, cloth=(0.2, 0.55, 0.95)):
             part("Flag", "box", (0.55, 2.75, 0), (1.0, 0.6, 0.04), cloth, shadows=False),
             part("Knob", "sphere", (0, 3.25, 0), (0.2, 0.2, 0.2), (1, 0.85, 0.3)),
             part("Base", "cylinder", (0, 0.08, 0), (0.8, 0.08, 0.8), (0.55, 0.55, 0.58)),
-            text("Text", "CHECKPOINT", (0, 3.8, 0), 0.32, (0.6, 0.9, 1))]
+            text("Text", "CHECKPOINT", (0, 3.7, 0), 0.16, (0.6, 0.9, 1))]
     return obj(name, tag="Respawn",
                components=[box_collider((10, 4, 4), (0, 2, 0), trigger=True), {"type": "Checkpoint"}, {"type": "DemoTextFade"}],
                children=kids)
