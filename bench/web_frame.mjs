@@ -23,7 +23,7 @@ function framesLine(text) {
 // The desktop game: a window on the virtual display, drawn by Mesa's llvmpipe.
 if (process.env.HF_NATIVE_GAME) {
   const dir = mkdtempSync(join(tmpdir(), 'hf-bench-'));
-  writeFileSync(join(dir, 'start.script'), '{"t":0.5,"click":"StartButton"}\n');
+  writeFileSync(join(dir, 'start.script'), '{"t":0.3,"click":"ConsentNoButton"}\n{"t":0.5,"click":"StartButton"}\n');
   execFileSync('xvfb-run', ['-a', '-s', `-screen 0 ${size.width}x${size.height}x24`, process.env.HF_NATIVE_GAME,
                             '--scene', 'BuildLevel1', '--script', join(dir, 'start.script'), '--seconds',
                             String(seconds), '--data-dir', dir, '--screensize', `${size.width}x${size.height}`],
@@ -42,13 +42,18 @@ try {
   const page = context.pages()[0] ?? await context.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/?scene=BuildLevel1`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, { timeout: 60000 });
-  let at = '';
-  for (let i = 0; i < 200 && !at; ++i) {
-    at = await page.evaluate(() => Module.ccall('hf_control_center', 'string', ['string'], ['StartButton']));
-    if (!at) await page.waitForTimeout(50);
+  // The first start's question about the adverts' data, then the start panel's button.
+  for (const name of ['ConsentNoButton', 'StartButton']) {
+    let at = '';
+    for (let i = 0; i < 200 && !at; ++i) {
+      at = await page.evaluate((n) => Module.ccall('hf_control_center', 'string', ['string'], [n]), name);
+      if (!at) await page.waitForTimeout(50);
+    }
+    if (!at) throw new Error(`no ${name} to press`);
+    const [x, y] = at.split(',').map(Number);
+    await page.mouse.click(x, y);
+    await page.waitForTimeout(500);
   }
-  const [x, y] = at.split(',').map(Number);
-  await page.mouse.click(x, y);
   await page.waitForTimeout(seconds * 1000);
   const line = await page.evaluate(() => Module.ccall('hf_frame_times', 'string', [], []));
   console.log(`headless Chromium, WebGL2 on SwiftShader: ${line}`);

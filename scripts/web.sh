@@ -14,8 +14,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) mode=build ;;
     --test) mode=test ;;
-    --port) port="${2:?--port needs a number}"; shift ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --port)
+      port="${2:-}"
+      [[ "$port" =~ ^[0-9]{1,5}$ ]] || { echo "web.sh: --port needs a number" >&2; exit 2; }
+      shift ;;
+    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift

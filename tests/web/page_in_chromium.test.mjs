@@ -1,7 +1,8 @@
-// The game's web page in headless Chromium, played as a player would: it draws with WebGL2, takes
-// clicks on its buttons and keys, plays a game of the level to the game-over screen, and keeps the
-// store in the browser across a reload and a restart of the browser. The last picture is kept as
-// page.png in the web build folder.
+// The game's web page in headless Chromium, played as a player would: it draws with WebGL2, walks
+// the menu into the level by clicks on the drawn buttons, plays by keys, reaches the game over and
+// its reward, goes back to the menu, and keeps the store in the browser across a reload and a
+// restart of the browser; on a touch screen the on-screen joystick steers. The game-over picture is
+// kept as page.png in the web build folder.
 // HF_WEB_BUILD: the web build folder; NODE_PATH must reach playwright-core.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -32,11 +33,11 @@ function launch(options = {}, dir = profile) {
 }
 
 // Opens the page and waits for the game's first frames; the game's log comes to `log`.
-async function open(context, log) {
+async function open(context, log, address = url) {
   const page = context.pages()[0] ?? await context.newPage();
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
-  await page.goto(url);
+  await page.goto(address);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, { timeout: 60000 });
   return page;
 }
@@ -50,15 +51,30 @@ async function controlAt(page, name) {
   return { x: box.x + x, y: box.y + y };
 }
 
-async function waitForControl(page, name) {
+// Waits until the control shows and stays where it is for 0.4 s (as long as a player takes to
+// press what just came up: panels fade and slide in).
+async function waitForControl(page, name, timeout = 10000) {
+  const end = Date.now() + timeout;
+  const failed = async () => {
+    await page.screenshot({ path: join(build, `page-without-${name}.png`) });  // what there was instead
+    assert.fail(`the control "${name}" never showed (or never stood still)`);
+  };
   let at = null;
-  for (let i = 0; i < 200 && !(at = await controlAt(page, name)); ++i) await page.waitForTimeout(50);
-  assert.ok(at, `the control "${name}" never showed`);
-  return at;
+  while (Date.now() < end) {
+    at = await controlAt(page, name);
+    if (at) {
+      await page.waitForTimeout(400);
+      const still = await controlAt(page, name);
+      if (still && still.x === at.x && still.y === at.y) return at;
+    } else {
+      await page.waitForTimeout(50);
+    }
+  }
+  await failed();
 }
 
-async function clickControl(page, name) {
-  const at = await waitForControl(page, name);
+async function clickControl(page, name, timeout) {
+  const at = await waitForControl(page, name, timeout);
   await page.mouse.click(at.x, at.y);
 }
 
@@ -116,15 +132,23 @@ function busyShare(png) {
   return { share: 1 - most / (width * height), colours: counts.size };
 }
 
+// What a reload or a restart must find again: the wallet, the best score, the games played, the
+// choices and the rewards' moments (the moment of the last start changes with every start).
+const kept = (values) => Object.fromEntries(Object.entries(values ?? {}).filter(([key]) => key !== 'PLAYER_LAST_OPENED_APP'));
+
+let level;
 before(async () => {
   server = await serve(join(build, 'page'), 0);
-  url = `http://127.0.0.1:${server.address().port}/?scene=BuildLevel1&verbose`;
+  url = `http://127.0.0.1:${server.address().port}/?verbose`;
+  level = `http://127.0.0.1:${server.address().port}/?scene=BuildLevel1&verbose`;
 });
 after(() => server?.close());
 
-test('a game in the page, kept across a reload and a browser restart', { timeout: 180000 }, async () => {
+test('the whole loop in the page: menu, level, game over, reward, menu; kept across a reload and a restart',
+     { timeout: 240000 }, async () => {
   const log = [];
   let context = await launch();
+  let played;
   try {
     const page = await open(context, log);
     const webgl = await page.evaluate(() => {
@@ -133,39 +157,50 @@ test('a game in the page, kept across a reload and a browser restart', { timeout
     });
     assert.match(String(webgl), /^WebGL 2\.0/, 'the game draws with WebGL2');
     const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-    assert.equal(await storeOf(page), null, 'a new browser has no store yet');
+    assert.equal((await storeOf(page))?.TimesPlayedGameBefore, undefined, 'a new browser has played no game');
 
-    // The start panel's button, pressed where it is drawn; the sound starts with that first click.
-    // Headless Chromium lets audio start unasked; held here as a desktop browser holds it.
+    // The loader leads to the main menu. Its buttons, pressed where they are drawn; the sound
+    // starts with the first click. (Headless Chromium lets audio start unasked; it is held here as
+    // a desktop browser holds it.)
     await page.evaluate(() => Module.SDL2.audioContext.suspend());
     assert.equal(await audio(), 'suspended');
     assert.ok(await page.evaluate(() => !!Module.SDL2.audio.scriptProcessorNode), 'the game opened its sound output');
-    await clickControl(page, 'StartButton');
+    await clickControl(page, 'MenuStartButton');
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10000 });
-    // Keys: run forward a while, then the back key (Escape) pauses; the pause panel's button resumes.
+    for (const step of ['PlayerMenuButton', 'ChooseItemOKButton', 'CourseMenuButton']) await clickControl(page, step);
+
+    // Through the loader into the level; the first start asks about the adverts' data.
+    await clickControl(page, 'ConsentYesButton', 20000);
+    await clickControl(page, 'StartButton');
+    // Keys: run forward and bite, then the back key (Escape) pauses; the pause panel's button resumes.
     await page.keyboard.down('ArrowUp');
-    await page.waitForTimeout(1500);
+    await page.waitForTimeout(1000);
     await page.keyboard.up('ArrowUp');
+    await page.keyboard.press('b');
     assert.equal(await controlAt(page, 'ResumeButton'), null);
     await page.keyboard.press('Escape');
     await clickControl(page, 'ResumeButton');
     await page.waitForFunction(() => !Module.ccall('hf_control_center', 'string', ['string'], ['ResumeButton']));
 
-    // The creature's health drains to the game over; the game-over screen counts the game, the
-    // store is saved, and the save's sync writes it to the browser's storage.
+    // The creature starves; the game-over screen counts the game and offers coins for a video,
+    // which the simulated network plays to its end: the coins are paid and the store written.
+    await clickControl(page, 'CoinsVideoButton', 120000);
     await page.waitForFunction(() => {
       try {
         const v = JSON.parse(Module.FS.readFile('/hornfield/prefs.json', { encoding: 'utf8' })).values;
-        return v.TimesPlayedGameBefore !== undefined;
+        return v.PLAYER_LAST_WATCHED_REWARD_VIDEO !== undefined && v['Player.Money'].value > 0;
       } catch (e) {
         return false;
       }
-    }, null, { timeout: 90000, polling: 250 });
+    }, null, { timeout: 60000, polling: 250 });
     await page.waitForFunction(() => !Module.hfSyncPending(), null, { timeout: 20000 });
-    const played = await storeOf(page);
+    played = await storeOf(page);
     assert.deepEqual(played.TimesPlayedGameBefore, { type: 'int', value: 1 });
-    assert.deepEqual(played.score, { type: 'int', value: 0 });
-    for (const line of ['Game Paused', 'ShOW BANNER', 'can play0']) {
+    // The wallet: the game's score, credited at the game over, and the video's coins.
+    const coins = played['Player.Money'].value - played.score.value;
+    assert.ok([50, 100, 150].includes(coins), JSON.stringify(played));
+    assert.deepEqual(played.AdsConsent, { type: 'int', value: 1 });
+    for (const line of ['loaded scene "XPMenu"', 'loaded scene "BuildLevel1"', 'Game Paused', 'SHOW VIDEO']) {
       assert.ok(log.some((l) => l.includes(line)), `missing log line: ${line}\n${log.join('\n')}`);
     }
 
@@ -173,9 +208,20 @@ test('a game in the page, kept across a reload and a browser restart', { timeout
     const { share, colours } = busyShare(shot);
     assert.ok(share > 0.2 && colours > 50, `a picture, not a blank page (${share}, ${colours} colours)`);
 
+    // The thanks for watching closes with its button; then back to the menu, through the loader.
+    // (The game-over screen has its menu button among the buttons, or beside the video's offer.)
+    await clickControl(page, 'OK');
+    await page.waitForFunction(() => ['BackToMenuButton', 'VideoOfferMenuButton'].some(
+        (n) => Module.ccall('hf_control_center', 'string', ['string'], [n])), null, { timeout: 30000 });
+    const menu = (await controlAt(page, 'BackToMenuButton')) ? 'BackToMenuButton' : 'VideoOfferMenuButton';
+    await clickControl(page, menu);
+    await waitForControl(page, 'MenuStartButton', 20000);
+    await page.waitForFunction(() => !Module.hfSyncPending(), null, { timeout: 20000 });
+    played = await storeOf(page);
+
     await page.reload();
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, { timeout: 60000 });
-    assert.deepEqual(await storeOf(page), played, 'the reloaded page reads the same store');
+    assert.deepEqual(kept(await storeOf(page)), kept(played), 'the reloaded page reads the same store');
   } finally {
     await context.close();
   }
@@ -183,8 +229,7 @@ test('a game in the page, kept across a reload and a browser restart', { timeout
   context = await launch();
   try {
     const page = await open(context, log);
-    const kept = await storeOf(page);
-    assert.deepEqual(kept?.TimesPlayedGameBefore, { type: 'int', value: 1 }, 'kept when the browser restarts');
+    assert.deepEqual(kept(await storeOf(page)), kept(played), 'kept when the browser restarts');
   } finally {
     await context.close();
   }
@@ -196,11 +241,13 @@ test('on a touch screen a tap starts the game and the on-screen joystick steers'
   const context = await launch({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
                                mkdtempSync(join(tmpdir(), 'hf-web-touch-')));
   try {
-    const page = await open(context, log);
+    const page = await open(context, log, level);
     const args = await page.evaluate(() => Module.arguments.join(' '));
     assert.match(args, /--platform android/, 'a touch screen plays as a phone');
-    const start = await waitForControl(page, 'StartButton');
-    await page.touchscreen.tap(start.x, start.y);
+    for (const name of ['ConsentNoButton', 'StartButton']) {
+      const at = await waitForControl(page, name);
+      await page.touchscreen.tap(at.x, at.y);
+    }
     // The start panel fades away and the game's on-screen controls show.
     await page.waitForFunction(() => !Module.ccall('hf_control_center', 'string', ['string'], ['StartButton']),
                                null, { timeout: 5000 });

@@ -5,14 +5,17 @@
 # Left out under node, by name: what needs more than one thread or process (there is neither).
 set(web_left_out_files
   "/e2e/"                                           # each runs the game binary as a child process
+  "/cmake/"                                         # runs cmake as a child process
   "/platform/prefs/file_pref_store_crash_test\\.cpp$"  # kills a forked child at each save step
+  "/shop/purchase_crash_test\\.cpp$"                # the same, at each step of a purchase
   "/support/run_game\\.cpp$")                       # forks the game binary
 set(web_left_out_tests
   SampleRingTest.AWriterAndAReaderOnTwoThreadsLoseNothing
   SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay  # SDL mixes on a thread of its own
   # A FIFO, the pipe between two processes: emscripten's file system makes a plain file instead.
   LogFile.ALinkOrAFifoAtItsNameIsRefused
-  HostilePrefFile.OnlyRegularFilesOfSaneSizeAreRead)
+  HostilePrefFile.OnlyRegularFilesOfSaneSizeAreRead
+  PrizePanelTest.APrizeIsPaidOnceWhenTheProcessIsKilledRightAfterThePayment)  # a forked child killed
 foreach(pattern IN LISTS web_left_out_files)
   list(FILTER test_sources EXCLUDE REGEX "${pattern}")
 endforeach()
@@ -20,6 +23,10 @@ endforeach()
 set(engine_alone_sources ${test_sources})
 list(FILTER engine_alone_sources INCLUDE REGEX "/platform/engine_alone_test\\.cpp$")
 list(FILTER test_sources EXCLUDE REGEX "/platform/engine_alone_test\\.cpp$")
+
+# Paths of this checkout and build go only to the support file that hands them out.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/support/source_tree.cpp PROPERTIES COMPILE_DEFINITIONS
+  "HF_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";HF_GAME_BINARY=\"$<TARGET_FILE:hornfield>\";HF_CMAKE_COMMAND=\"${CMAKE_COMMAND}\"")
 
 add_executable(hornfield_tests ${test_sources})
 target_link_libraries(hornfield_tests PRIVATE hf_app GTest::gtest GTest::gmock)
