@@ -11,7 +11,7 @@ if(NOT SRC)
   message(FATAL_ERROR "check_layers: give the src folder with -DSRC=...")
 endif()
 
-set(game_folders gameflow player combat progression level settings shop menus rewards)
+set(game_folders gameflow player combat progression level settings shop menus rewards autoplay)
 
 # Each layer: the folders of src/ it may include, and the libraries whose headers it may include.
 set(sees_platform platform)

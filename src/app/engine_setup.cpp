@@ -1,6 +1,7 @@
 #include "app/engine_setup.h"
 
 #include "app/backend_table.h"
+#include "autoplay/auto_player.h"
 #include "app/demo/demo_components.h"
 #include "app/game_types.h"
 #include "backends/ads_sim/simulated_ads.h"
@@ -11,6 +12,7 @@
 #include "platform/core/core_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_dump.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/input_types.h"
 #include "platform/input/script_player.h"
 #include "platform/input/standard_input.h"
@@ -75,6 +77,11 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
       return false;
     };
     engine.addSystem(std::make_unique<ScriptPlayer>(engine, *input, std::move(*script), click, dump));
+  }
+  if (options.autoplay) {
+    // The built-in player acts through the same actions as a script, after the script's own.
+    auto click = [&engine](const std::string& name) { return clickByName(engine, name); };
+    engine.addSystem(std::make_unique<InputDriver>(engine, *input, std::make_unique<AutoPlayer>(engine), click));
   }
   engine.addSystem(std::move(input));
   engine.addSystem(std::make_unique<UiSystem>(engine));

@@ -101,38 +101,44 @@ std::optional<Script> loadScript(const std::string& path, std::string& error) {
   return parseScript(text.str(), path, error);
 }
 
+ActionPlayer::ActionPlayer(Engine& engine, InputSystem& input, ClickFn click, DumpFn dump)
+    : engine_(engine), input_(input), click_(std::move(click)), dump_(std::move(dump)) {}
+
+void ActionPlayer::releaseKeys() {
+  for (Key k : pendingKeyUps_) input_.pushEvent({InputEvent::Type::KeyUp, k, {}, 0.f, Vec2(0.f), 0});
+  pendingKeyUps_.clear();
+}
+
+void ActionPlayer::play(const ScriptAction& a, const std::string& source) {
+  using T = InputEvent::Type;
+  switch (a.kind) {
+    case Kind::Click:
+      if (!click_ || !click_(a.name)) engine_.log().warning(source + ": no button \"" + a.name + "\" to click");
+      break;
+    case Kind::Press: input_.pushEvent({T::ButtonDown, Key::Unknown, a.name, 0.f, Vec2(0.f), 0}); break;
+    case Kind::Release: input_.pushEvent({T::ButtonUp, Key::Unknown, a.name, 0.f, Vec2(0.f), 0}); break;
+    case Kind::Axis: input_.pushEvent({T::Axis, Key::Unknown, a.name, a.value, Vec2(0.f), 0}); break;
+    case Kind::Key:
+      input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0});
+      pendingKeyUps_.push_back(a.key);
+      break;
+    case Kind::KeyDown: input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0}); break;
+    case Kind::KeyUp: input_.pushEvent({T::KeyUp, a.key, {}, 0.f, Vec2(0.f), 0}); break;
+    case Kind::Dump:
+      if (!dump_ || !dump_(a.name)) engine_.log().warning(source + ": no dump written to \"" + a.name + "\"");
+      break;
+  }
+}
+
 ScriptPlayer::ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click, DumpFn dump)
-    : engine_(engine), input_(input), script_(std::move(script)), click_(std::move(click)), dump_(std::move(dump)) {}
+    : engine_(engine), script_(std::move(script)), actions_(engine, input, std::move(click), std::move(dump)) {}
 
 void ScriptPlayer::beginFrame() {
-  using T = InputEvent::Type;
-  for (Key k : pendingKeyUps_) input_.pushEvent({T::KeyUp, k, {}, 0.f, Vec2(0.f), 0});
-  pendingKeyUps_.clear();
-
+  actions_.releaseKeys();
   const double now = engine_.time().unscaledTime() + 1e-9;
   while (next_ < script_.actions.size() && script_.actions[next_].t <= now) {
     const ScriptAction& a = script_.actions[next_++];
-    switch (a.kind) {
-      case Kind::Click:
-        if (!click_ || !click_(a.name))
-          engine_.log().warning("Script " + script_.file + ":" + std::to_string(a.line) + ": no button \"" + a.name +
-                                "\" to click");
-        break;
-      case Kind::Press: input_.pushEvent({T::ButtonDown, Key::Unknown, a.name, 0.f, Vec2(0.f), 0}); break;
-      case Kind::Release: input_.pushEvent({T::ButtonUp, Key::Unknown, a.name, 0.f, Vec2(0.f), 0}); break;
-      case Kind::Axis: input_.pushEvent({T::Axis, Key::Unknown, a.name, a.value, Vec2(0.f), 0}); break;
-      case Kind::Key:
-        input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0});
-        pendingKeyUps_.push_back(a.key);
-        break;
-      case Kind::KeyDown: input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0}); break;
-      case Kind::KeyUp: input_.pushEvent({T::KeyUp, a.key, {}, 0.f, Vec2(0.f), 0}); break;
-      case Kind::Dump:
-        if (!dump_ || !dump_(a.name))
-          engine_.log().warning("Script " + script_.file + ":" + std::to_string(a.line) + ": no dump written to \"" +
-                                a.name + "\"");
-        break;
-    }
+    actions_.play(a, "Script " + script_.file + ":" + std::to_string(a.line));
   }
 }
 

@@ -42,27 +42,47 @@ struct Script {
 std::optional<Script> parseScript(std::string_view text, const std::string& fileName, std::string& error);
 std::optional<Script> loadScript(const std::string& path, std::string& error);
 
-class ScriptPlayer : public EngineSystem {
+// Plays actions into input as a script's lines are played; shared by the script player and by
+// input that a program decides (input_driver.h), so both can do exactly what a script can.
+class ActionPlayer {
  public:
   // Clicks a UI button by name; false when there is none to click.
   using ClickFn = std::function<bool(const std::string&)>;
   // Writes the scene to a file; false (having said why) when it cannot.
   using DumpFn = std::function<bool(const std::string&)>;
 
-  ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click, DumpFn dump = {});
+  ActionPlayer(Engine& engine, InputSystem& input, ClickFn click, DumpFn dump = {});
 
-  void beginFrame() override;
-  bool finished() const { return next_ >= script_.actions.size() && pendingKeyUps_.empty(); }
-  std::size_t played() const { return next_; }
+  // First in a frame: lets go of the keys that "key" actions pressed the frame before.
+  void releaseKeys();
+  // `source` begins the warning of an action that found nothing to do ("Script FILE:LINE").
+  void play(const ScriptAction& a, const std::string& source);
+  bool holdsKeys() const { return !pendingKeyUps_.empty(); }
 
  private:
   Engine& engine_;
   InputSystem& input_;
-  Script script_;
   ClickFn click_;
   DumpFn dump_;
-  std::size_t next_ = 0;
   std::vector<Key> pendingKeyUps_;  // "key" actions: released the frame after
+};
+
+class ScriptPlayer : public EngineSystem {
+ public:
+  using ClickFn = ActionPlayer::ClickFn;
+  using DumpFn = ActionPlayer::DumpFn;
+
+  ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click, DumpFn dump = {});
+
+  void beginFrame() override;
+  bool finished() const { return next_ >= script_.actions.size() && !actions_.holdsKeys(); }
+  std::size_t played() const { return next_; }
+
+ private:
+  Engine& engine_;
+  Script script_;
+  ActionPlayer actions_;
+  std::size_t next_ = 0;
 };
 
 }  // namespace hf

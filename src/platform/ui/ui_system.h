@@ -93,8 +93,9 @@ class UiSystem : public EngineSystem {
 // The screen size the UiSystem knows (zero when there is none or it was not told).
 Vec2 screenSizeFor(Engine& engine);
 
-// The active object of that name whose Button or Toggle can be clicked now (else the first with a
-// control, else the first of that name), or the object at that path; null when there is none.
+// The active object of that name whose Button or Toggle a press would reach now (else the first that
+// can be clicked, else the first with a control, else the first of that name), or the object at
+// that path; null when there is none.
 SceneObject* findControlByName(Engine& engine, std::string_view objectName);
 // Where a press reaches that control (its widget's centre, in pointer pixels), so that a driver
 // outside the game (a browser test) can press it as a player would; nothing while a press there
@@ -103,8 +104,9 @@ SceneObject* findControlByName(Engine& engine, std::string_view objectName);
 // the topmost widget.
 std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName);
 
-// Clicks the Button (or flips the Toggle) of the first active object of that name (or path) whose
-// control can be clicked now (else the first with a control, which then refuses).
+// Clicks the Button (or flips the Toggle) of the object findControlByName gives: of the active ones
+// of that name, the one a press would reach, else the first whose control can be clicked now (else
+// the first with a control, which then refuses).
 // False, with a warning, when there is no such object or it has neither; false when it is not
 // interactable. Scripts and tests use it: {"t":2.5,"click":"MenuStartButton"}.
 bool clickByName(Engine& engine, std::string_view objectName);

@@ -216,6 +216,24 @@ TEST_F(UiInputTest, APressAtTheReportedCentreOfANamedControlClicksIt) {
   EXPECT_FALSE(controlScreenCenter(engine, "Stick")) << "covered";
 }
 
+TEST_F(UiInputTest, OfTwoControlsOfOneNameTheOneAPressWouldReachIsTheOneClickedByName) {
+  // Two alerts, the later over the earlier, each with its own "OK" in the same place.
+  std::vector<std::string> closed;
+  for (const char* alert : {"First", "Second"}) {
+    SceneObject& a = child(canvas->object(), alert);
+    boxAt<Image>(a, "Backdrop", {0, 0}, {600, 400});
+    Button& ok = boxAt<Button>(a, "OK", {250, 150}, {100, 50});
+    ok.onClick.addListener([&closed, alert](const Value&) { closed.push_back(alert); });
+  }
+  ASSERT_TRUE(controlScreenCenter(engine, "OK")) << "the one on top is there to press";
+  EXPECT_TRUE(clickByName(engine, "OK"));
+  EXPECT_EQ(closed, (std::vector<std::string>{"Second"}));
+  engine.find("Second")->setActive(false);  // closed: the one beneath shows
+  ASSERT_TRUE(controlScreenCenter(engine, "OK"));
+  EXPECT_TRUE(clickByName(engine, "OK"));
+  EXPECT_EQ(closed, (std::vector<std::string>{"Second", "First"}));
+}
+
 // Pointers, keys and typed text as an input system reports them for one frame.
 class ScriptedInput : public InputSystem {
  public:
