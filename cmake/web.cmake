@@ -84,7 +84,7 @@ function(hf_web_executables)
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
   set_target_properties(hornfield_page PROPERTIES OUTPUT_NAME hornfield SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${page_dir}"
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/app/web/page_pre.js;${data_files}")
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/app/web/page_pre.js;${CMAKE_SOURCE_DIR}/src/app/web/index.html;${data_files}")
   # The page itself is ours, not emcc's generated one (its HTML minifier fails at -Os).
   add_custom_command(TARGET hornfield_page POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/app/web/index.html" "${page_dir}/index.html")

@@ -190,6 +190,12 @@ void CreaturePilot::fly(SceneObject& creature, std::vector<ScriptAction>& out) {
   if (now >= nextChoice_ || !target_.get() || !hurtable(*target_, creature)) {
     chooseTarget(creature);
     nextChoice_ = now + kLookRoundEvery;
+    // Invisibility is worth it when an enemy is about; in a level without enemies, whenever ready.
+    const Vec3 at = creature.transform().position();
+    const std::vector<SceneObject*> enemies = engine_.findAllWithTag("Enemy");
+    enemyNear_ = enemies.empty() || std::any_of(enemies.begin(), enemies.end(), [&](SceneObject* e) {
+                   return glm::length(flat(e->transform().position() - at)) < kEnemyNear;
+                 });
   }
   if (Health* t = target_.get()) {
     // A body that came straight back to full health (one that respawns where it fell) has been
@@ -215,14 +221,8 @@ void CreaturePilot::fly(SceneObject& creature, std::vector<ScriptAction>& out) {
       flame && !flame->isFlaming && ready(flame->flameButton.get()) && target && distance < kPoisonReach)
     tap(nameOf(flame->flameButton.get(), "Poison"), out);
   if (const GoInvisible* hide = creature.getComponent<GoInvisible>();
-      hide && !GoInvisible::isInvisible && ready(hide->invisibleButton.get())) {
-    // Worth it when an enemy is about; in a level without enemies, whenever it is ready.
-    const std::vector<SceneObject*> enemies = engine_.findAllWithTag("Enemy");
-    const bool near = enemies.empty() || std::any_of(enemies.begin(), enemies.end(), [&](SceneObject* e) {
-                        return glm::length(flat(e->transform().position() - at)) < kEnemyNear;
-                      });
-    if (near) tap(nameOf(hide->invisibleButton.get(), "Invisible"), out);
-  }
+      hide && enemyNear_ && !GoInvisible::isInvisible && ready(hide->invisibleButton.get()))
+    tap(nameOf(hide->invisibleButton.get(), "Invisible"), out);
 
   Vec3 want(0.f);
   if (target && !inReach && distance > 1e-3f) {

@@ -60,6 +60,7 @@ class CreaturePilot {
   float targetHealth_ = 0.f;  // as last seen: more means it came back
   std::vector<Gave> givenUp_;
   double nextChoice_ = -1;  // game time of the next look round for a target
+  bool enemyNear_ = false;  // as of the last look round (or the level has no enemies)
   Vec3 heading_{0.f};
 
   // Progress: where the creature was and how far from its target when last measured.

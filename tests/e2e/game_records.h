@@ -1,6 +1,6 @@
-// For end-to-end tests: reading back what a run of the built game left: its scene dump (--dump-scene) and its store
+// Reading back what a run of the built game left: its scene dump (--dump-scene) and its store
 // (--prefs), and finding objects in a dump by path or by component, so end-to-end tests need not
-// know where the level puts things.
+// know where the level puts things. For the end-to-end tests only (it runs the game binary).
 #pragma once
 #include <functional>
 #include <string>

@@ -51,6 +51,10 @@ async function controlAt(page, name) {
   return { x: box.x + x, y: box.y + y };
 }
 
+// The question that the first start asks wherever the ads are set up (the menu or the level):
+// answered yes when it covers what the player wants to press.
+const kConsent = 'ConsentYesButton';
+
 // Waits until the control shows and stays where it is for 0.4 s (as long as a player takes to
 // press what just came up: panels fade and slide in).
 async function waitForControl(page, name, timeout = 10000) {
@@ -66,6 +70,10 @@ async function waitForControl(page, name, timeout = 10000) {
       await page.waitForTimeout(400);
       const still = await controlAt(page, name);
       if (still && still.x === at.x && still.y === at.y) return at;
+    } else if (name !== kConsent && (await controlAt(page, kConsent))) {
+      await clickControl(page, kConsent);
+      await page.waitForFunction((n) => !Module.ccall('hf_control_center', 'string', ['string'], [n]), kConsent,
+                                 { timeout: 5000 });
     } else {
       await page.waitForTimeout(50);
     }
@@ -169,9 +177,8 @@ test('the whole loop in the page: menu, level, game over, reward, menu; kept acr
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10000 });
     for (const step of ['PlayerMenuButton', 'ChooseItemOKButton', 'CourseMenuButton']) await clickControl(page, step);
 
-    // Through the loader into the level; the first start asks about the adverts' data.
-    await clickControl(page, 'ConsentYesButton', 20000);
-    await clickControl(page, 'StartButton');
+    // Through the loader into the level.
+    await clickControl(page, 'StartButton', 20000);
     // Keys: run forward and bite, then the back key (Escape) pauses; the pause panel's button resumes.
     await page.keyboard.down('ArrowUp');
     await page.waitForTimeout(1000);
@@ -244,10 +251,8 @@ test('on a touch screen a tap starts the game and the on-screen joystick steers'
     const page = await open(context, log, level);
     const args = await page.evaluate(() => Module.arguments.join(' '));
     assert.match(args, /--platform android/, 'a touch screen plays as a phone');
-    for (const name of ['ConsentNoButton', 'StartButton']) {
-      const at = await waitForControl(page, name);
-      await page.touchscreen.tap(at.x, at.y);
-    }
+    const start = await waitForControl(page, 'StartButton');
+    await page.touchscreen.tap(start.x, start.y);
     // The start panel fades away and the game's on-screen controls show.
     await page.waitForFunction(() => !Module.ccall('hf_control_center', 'string', ['string'], ['StartButton']),
                                null, { timeout: 5000 });
