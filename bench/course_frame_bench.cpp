@@ -5,7 +5,8 @@
 //                                 renderer). Goal: at most 1 ms a frame.
 //   BM_CourseFrameStress/1, /2    the same with ten times the enemies (each on its own patrol) and ten
 //                                 times the critters. Goal: at most 8 ms a frame.
-//   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window; run on a display, e.g. Mesa's
+//   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window, at the start and in the village;
+//                                 run on a display, e.g. Mesa's
 //                                 software GL under Xvfb:
 //                                   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/course_frame_bench
 //                                 Reports the median frame ("median_ms"). Goal: at most 16 ms.
@@ -137,6 +138,8 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The second argument is where the creature stands: 0 at its start, 1 by the village well (houses,
+// villagers, lanterns, props all round).
 void BM_CourseFrameDrawn(benchmark::State& state) {
   const int course = static_cast<int>(state.range(0));
   std::unique_ptr<CourseRun> run;
@@ -147,6 +150,11 @@ void BM_CourseFrameDrawn(benchmark::State& state) {
     return;
   }
   run->play();
+  if (state.range(1) == 1)
+    if (SceneObject* well = run->engine.find("Well")) {
+      run->engine.find("Player")->transform().setPosition(well->transform().position() + Vec3(0, 1, -6));
+      for (int i = 0; i < 60; ++i) run->engine.step(kFrame);  // the camera follows, the props come on
+    }
   std::vector<double> ms;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -161,7 +169,9 @@ void BM_CourseFrameDrawn(benchmark::State& state) {
     state.counters["shadows"] = static_cast<double>(rs->frame().shadows.size());
   }
 }
-BENCHMARK(BM_CourseFrameDrawn)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(BM_CourseFrameDrawn)
+    ->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(150);
 
 }  // namespace
 }  // namespace hf

@@ -81,6 +81,11 @@ def capsule_collider(radius, height, center=(0, 0, 0)):
     return c
 
 
+def baked(shadows=False):
+    """Still models are drawn as one mesh (BakeModel)."""
+    return {"type": "BakeModel", "castShadows": True} if shadows else {"type": "BakeModel"}
+
+
 def template(name, comment, root):
     root = dict(root)
     return dict([("_comment", comment)] + list(root.items()))
@@ -120,7 +125,7 @@ def house(name, look, width=6.0, depth=5.0, wall=3.0):
         part("Chimney", "box", (width / 2 - 1.2, ridge + 0.2, -half / 2), (0.6, 1.8, 0.6), look["chimney"]),
         part("Step", "box", (0.9, 0.1, half + 0.35), (1.4, 0.2, 0.6), shade(look["walls"], 0.8)),
     ]
-    return obj(name, components=[box_collider((width, wall + 0.5, depth), (0, (wall + 0.5) / 2, 0))], children=kids)
+    return obj(name, components=[box_collider((width, wall + 0.5, depth), (0, (wall + 0.5) / 2, 0)), baked()], children=kids)
 
 
 def lamp_post(name, light_color=(1.0, 0.72, 0.4), flicker=True, light_range=9.0):
@@ -135,7 +140,7 @@ def lamp_post(name, light_color=(1.0, 0.72, 0.4), flicker=True, light_range=9.0)
         part("Cap", "cone", (0, 2.38, 0.5), (0.4, 0.2, 0.4), (0.18, 0.17, 0.17)),
         obj("Light", (0, 2.1, 0.6), components=lamp),
     ]
-    return obj(name, components=[capsule_collider(0.15, 2.4, (0, 1.2, 0))], children=kids)
+    return obj(name, components=[capsule_collider(0.15, 2.4, (0, 1.2, 0)), baked()], children=kids)
 
 
 def well(name):
@@ -148,7 +153,7 @@ def well(name):
         part("Roof", "cone", (0, 2.75, 0), (2.4, 0.8, 2.4), (0.62, 0.28, 0.2)),
         part("Bucket", "cylinder", (0, 1.3, 0), (0.3, 0.2, 0.3), (0.5, 0.38, 0.25)),
     ]
-    return obj(name, components=[{"type": "CapsuleCollider", "radius": 0.95, "height": 3, "center": [0, 1.5, 0]}],
+    return obj(name, components=[{"type": "CapsuleCollider", "radius": 0.95, "height": 3, "center": [0, 1.5, 0]}, baked()],
                children=kids)
 
 
@@ -166,7 +171,7 @@ def windmill(name):
             children=[part("Arrow", "box", (0, 0, 0), (0.08, 0.08, 1.2), (0.25, 0.25, 0.28)),
                       part("Tail", "box", (0, 0, -0.6), (0.05, 0.4, 0.3), (0.25, 0.25, 0.28))]),
     ]
-    return obj(name, components=[{"type": "CapsuleCollider", "radius": 1.6, "height": 8, "center": [0, 4, 0]}],
+    return obj(name, components=[{"type": "CapsuleCollider", "radius": 1.6, "height": 8, "center": [0, 4, 0]}, baked()],
                children=kids)
 
 
@@ -179,13 +184,13 @@ def fence(name, color=(0.56, 0.41, 0.26)):
     ]
     # Tagged apart from the level's solid geometry: the camera looks through a fence's rails rather than
     # pulling in front of it.
-    return obj(name, tag="Fence", components=[box_collider((3.1, 1.1, 0.25), (0, 0.55, 0))], children=kids)
+    return obj(name, tag="Fence", components=[box_collider((3.1, 1.1, 0.25), (0, 0.55, 0)), baked()], children=kids)
 
 
 def stone_wall(name):
     kids = [part("Stones", "box", (0, 0.45, 0), (3.1, 0.9, 0.6), (0.5, 0.49, 0.5)),
             part("Top", "box", (0.2, 0.95, 0), (2.6, 0.2, 0.5), (0.44, 0.44, 0.46), rot=(0, 3, 2))]
-    return obj(name, tag="Fence", components=[box_collider((3.1, 1.0, 0.6), (0, 0.5, 0))], children=kids)
+    return obj(name, tag="Fence", components=[box_collider((3.1, 1.0, 0.6), (0, 0.5, 0)), baked()], children=kids)
 
 
 def bridge(name, length=20.0, width=3.6):
@@ -205,7 +210,7 @@ def bridge(name, length=20.0, width=3.6):
                              (0.3, 3.3, 0.3), shade(wood, 0.7)))
     colliders = [box_collider((width, 0.3, length)),
                  box_collider((0.2, 1.2, length), (-width / 2, 0.6, 0)), box_collider((0.2, 1.2, length), (width / 2, 0.6, 0))]
-    return obj(name, components=colliders, children=kids)
+    return obj(name, components=colliders + [baked()], children=kids)
 
 
 def tower(name):
@@ -218,7 +223,7 @@ def tower(name):
                          rot=(0, -math.degrees(a), 0)))
     kids.append(part("Door", "box", (0, 1.3, 2.5), (1.4, 2.6, 0.2), (0.15, 0.12, 0.1)))
     kids.append(part("Window", "box", (0, 5.5, 2.45), (0.6, 1.0, 0.2), (1, 0.75, 0.35), unlit=True))
-    return obj(name, components=[{"type": "CapsuleCollider", "radius": 2.5, "height": 10, "center": [0, 5, 0]}],
+    return obj(name, components=[{"type": "CapsuleCollider", "radius": 2.5, "height": 10, "center": [0, 5, 0]}, baked()],
                children=kids)
 
 
@@ -233,7 +238,7 @@ def pine(name, greens=((0.16, 0.42, 0.22), (0.19, 0.48, 0.25), (0.23, 0.55, 0.28
         part("Mid", "cone", (0, 3.3 * s, 0), (2.1 * s, 2.0 * s, 2.1 * s), greens[1]),
         part("Top", "cone", (0, 4.35 * s, 0), (1.35 * s, 1.6 * s, 1.35 * s), greens[2]),
     ]
-    return obj(name, components=[capsule_collider(0.35 * s, 4 * s, (0, 2 * s, 0))], children=kids)
+    return obj(name, components=[capsule_collider(0.35 * s, 4 * s, (0, 2 * s, 0)), baked(True)], children=kids)
 
 
 def oak(name, greens=((0.3, 0.55, 0.22), (0.36, 0.62, 0.26), (0.27, 0.5, 0.2)), trunk=(0.45, 0.31, 0.18)):
@@ -243,7 +248,7 @@ def oak(name, greens=((0.3, 0.55, 0.22), (0.36, 0.62, 0.26), (0.27, 0.5, 0.2)), 
         part("CrownL", "sphere", (-1.2, 2.9, 0.5), (2.2, 1.9, 2.2), greens[1]),
         part("CrownR", "sphere", (1.1, 3.1, -0.6), (2.3, 2.0, 2.3), greens[2]),
     ]
-    return obj(name, components=[capsule_collider(0.45, 3.5, (0, 1.75, 0))], children=kids)
+    return obj(name, components=[capsule_collider(0.45, 3.5, (0, 1.75, 0)), baked(True)], children=kids)
 
 
 def dead_tree(name, wood=(0.32, 0.27, 0.24)):
@@ -253,19 +258,19 @@ def dead_tree(name, wood=(0.32, 0.27, 0.24)):
         part("BranchR", "cylinder", (0.55, 2.6, 0.2), (0.16, 0.7, 0.16), wood, rot=(15, 0, -45)),
         part("Twig", "cylinder", (0.1, 3.5, -0.3), (0.1, 0.5, 0.1), wood, rot=(-25, 0, 10)),
     ]
-    return obj(name, components=[capsule_collider(0.35, 3.4, (0, 1.7, 0))], children=kids)
+    return obj(name, components=[capsule_collider(0.35, 3.4, (0, 1.7, 0)), baked(True)], children=kids)
 
 
 def rock(name, color=(0.55, 0.54, 0.52)):
     kids = [part("Stone", "box", (0, 0.3, 0), (1.0, 0.75, 0.85), color, rot=(12, 25, 8)),
             part("Chip", "box", (0.35, 0.2, 0.25), (0.55, 0.5, 0.5), shade(color, 0.88), rot=(-20, 50, 15))]
-    return obj(name, components=[box_collider((1.1, 0.8, 1.0), (0, 0.35, 0))], children=kids)
+    return obj(name, components=[box_collider((1.1, 0.8, 1.0), (0, 0.35, 0)), baked()], children=kids)
 
 
 def standing_stone(name, color=(0.46, 0.46, 0.5)):
     kids = [part("Stone", "box", (0, 1.4, 0), (0.9, 2.8, 0.6), color, rot=(3, 10, -4)),
             part("Moss", "box", (0.05, 0.2, 0.02), (1.0, 0.3, 0.7), (0.3, 0.42, 0.26), rot=(3, 10, -4))]
-    return obj(name, components=[box_collider((0.9, 2.8, 0.6), (0, 1.4, 0))], children=kids)
+    return obj(name, components=[box_collider((0.9, 2.8, 0.6), (0, 1.4, 0)), baked()], children=kids)
 
 
 # ---- small props, switched by distance -------------------------------------------------------------
@@ -278,63 +283,63 @@ def flower(name, bloom):
             part("Bloom", "sphere", (0, 0.43, 0), (0.2, 0.12, 0.2), bloom),
             part("Heart", "sphere", (0, 0.48, 0), (0.08, 0.06, 0.08), (1.0, 0.85, 0.3)),
             part("Leaf", "box", (0.06, 0.12, 0), (0.14, 0.02, 0.06), (0.32, 0.6, 0.24), rot=(0, 0, 25))]
-    return obj(name, components=[FAR_AWAY], children=kids)
+    return obj(name, components=[FAR_AWAY, baked()], children=kids)
 
 
 def grass(name, green=(0.36, 0.62, 0.26)):
     kids = [part("Blade%d" % i, "cone", (0.08 * math.cos(i * 2.1), 0.22, 0.08 * math.sin(i * 2.1)), (0.12, 0.45, 0.12),
                  shade(green, 0.9 + 0.08 * i), rot=(12 * math.sin(i * 2.1), 0, 12 * math.cos(i * 2.1))) for i in range(3)]
-    return obj(name, components=[FAR_AWAY], children=kids)
+    return obj(name, components=[FAR_AWAY, baked()], children=kids)
 
 
 def mushroom(name, cap=(0.85, 0.2, 0.15)):
     kids = [part("Stem", "cylinder", (0, 0.12, 0), (0.08, 0.12, 0.08), (0.93, 0.9, 0.8)),
             part("Cap", "sphere", (0, 0.26, 0), (0.3, 0.16, 0.3), cap),
             part("Spot", "sphere", (0.06, 0.32, 0.04), (0.06, 0.04, 0.06), (1, 1, 1))]
-    return obj(name, components=[FAR_AWAY], children=kids)
+    return obj(name, components=[FAR_AWAY, baked()], children=kids)
 
 
 def pebbles(name, color=(0.6, 0.58, 0.55)):
     kids = [part("P%d" % i, "box", (0.25 * math.cos(i * 2.4), 0.05, 0.25 * math.sin(i * 2.4)), (0.2, 0.12, 0.16),
                  shade(color, 0.85 + 0.1 * i), rot=(0, 40 * i, 10)) for i in range(3)]
-    return obj(name, components=[FAR_AWAY], children=kids)
+    return obj(name, components=[FAR_AWAY, baked()], children=kids)
 
 
 def bush(name, green=(0.28, 0.52, 0.22)):
     kids = [part("Leaves", "sphere", (0, 0.4, 0), (1.1, 0.8, 1.0), green),
             part("LeavesB", "sphere", (0.4, 0.3, 0.2), (0.7, 0.6, 0.7), shade(green, 1.12))]
-    return obj(name, components=[FAR_AWAY], children=kids)
+    return obj(name, components=[FAR_AWAY, baked()], children=kids)
 
 
 def hay_bale(name):
     kids = [part("Hay", "cylinder", (0, 0.5, 0), (1.0, 0.6, 1.0), (0.88, 0.76, 0.4), rot=(0, 0, 90)),
             part("Band", "cylinder", (0, 0.5, 0), (1.02, 0.05, 1.02), (0.6, 0.45, 0.25), rot=(0, 0, 90))]
-    return obj(name, components=[box_collider((1.2, 1.0, 1.0), (0, 0.5, 0)), FAR_AWAY], children=kids)
+    return obj(name, components=[box_collider((1.2, 1.0, 1.0), (0, 0.5, 0)), FAR_AWAY, baked()], children=kids)
 
 
 def pumpkin(name):
     kids = [part("Body", "sphere", (0, 0.22, 0), (0.55, 0.42, 0.55), (0.95, 0.5, 0.1)),
             part("Stalk", "cylinder", (0, 0.47, 0), (0.06, 0.07, 0.06), (0.35, 0.45, 0.2))]
-    return obj(name, components=[FAR_AWAY], children=kids)
+    return obj(name, components=[FAR_AWAY, baked()], children=kids)
 
 
 def log_pile(name):
     wood = (0.5, 0.35, 0.22)
     kids = [part("Log%d" % i, "cylinder", ((i - 1) * 0.35 if i < 3 else 0, 0.17 if i < 3 else 0.47, 0), (0.34, 0.8, 0.34),
                  shade(wood, 0.9 + 0.05 * i), rot=(90, 0, 0)) for i in range(4)]
-    return obj(name, components=[box_collider((1.1, 0.7, 1.6), (0, 0.35, 0)), FAR_AWAY], children=kids)
+    return obj(name, components=[box_collider((1.1, 0.7, 1.6), (0, 0.35, 0)), FAR_AWAY, baked()], children=kids)
 
 
 def gravestone(name):
     kids = [part("Stone", "box", (0, 0.45, 0), (0.6, 0.9, 0.16), (0.55, 0.55, 0.58), rot=(4, 0, 3)),
             part("Top", "cylinder", (0, 0.88, 0), (0.6, 0.08, 0.16), (0.55, 0.55, 0.58), rot=(90, 0, 3))]
-    return obj(name, components=[FAR_AWAY], children=kids)
+    return obj(name, components=[FAR_AWAY, baked()], children=kids)
 
 
 def stump(name, wood=(0.4, 0.3, 0.2)):
     kids = [part("Stump", "cylinder", (0, 0.2, 0), (0.6, 0.2, 0.6), wood),
             part("Rings", "cylinder", (0, 0.41, 0), (0.5, 0.01, 0.5), (0.7, 0.58, 0.42))]
-    return obj(name, components=[FAR_AWAY], children=kids)
+    return obj(name, components=[FAR_AWAY, baked()], children=kids)
 
 
 # ---- enemies, critters, villagers ------------------------------------------------------------------
@@ -553,7 +558,7 @@ def raft(name, wood=(0.55, 0.4, 0.25), length=3.4, width=2.6):
                          rot=(90, 0, 0), shadows=(i == 2)))
     kids.append(part("Tie", "box", (0, 0.22, length / 2 - 0.4), (width + 0.1, 0.06, 0.2), (0.35, 0.28, 0.2)))
     kids.append(part("TieB", "box", (0, 0.22, -length / 2 + 0.4), (width + 0.1, 0.06, 0.2), (0.35, 0.28, 0.2)))
-    return obj(name, tag="MovingPlatform", components=[box_collider((width, 0.45, length))], children=kids)
+    return obj(name, tag="MovingPlatform", components=[box_collider((width, 0.45, length)), baked(True)], children=kids)
 
 
 def coin(name):
@@ -561,7 +566,8 @@ def coin(name):
     kids = [part("Cube", "box", (0, 0, 0), (0.55, 0.55, 0.55), gold, rot=(45, 0, 35.26), shadows=True),
             part("Glint", "box", (0, 0, 0), (0.3, 0.3, 0.3), (1, 0.97, 0.75), rot=(0, 45, 0), unlit=True),
             obj("Bounds", components=[sphere_collider(6, trigger=True), {"type": "TriggerParent", "tagsToCheck": ["Player"]}])]
-    return obj(name, tag="Coin", components=[sphere_collider(0.6), {"type": "Coin", "collectSound": "Coin"}], children=kids)
+    return obj(name, tag="Coin", components=[sphere_collider(0.6), {"type": "Coin", "collectSound": "Coin"}, baked(True)],
+               children=kids)
 
 
 def text(name, words, pos, size=0.3, color=(1, 0.95, 0.7), rot=(0, 180, 0)):
@@ -573,7 +579,8 @@ def sign(name, wood=(0.55, 0.4, 0.25)):
     kids = [part("Post", "box", (0, 0.9, 0), (0.16, 1.8, 0.16), shade(wood, 0.85)),
             part("Board", "box", (0, 1.8, 0), (2.7, 1.1, 0.1), wood),
             part("Arrow", "box", (1.45, 1.8, 0), (0.5, 0.5, 0.1), wood, rot=(0, 0, 45))]
-    return obj(name, components=[box_collider((5, 3, 4), (0, 1.5, 0), trigger=True), {"type": "DemoTextFade"}], children=kids)
+    return obj(name, components=[box_collider((5, 3, 4), (0, 1.5, 0), trigger=True), {"type": "DemoTextFade"}, baked()],
+               children=kids)
 
 
 def checkpoint(name, cloth=(0.2, 0.55, 0.95)):
@@ -583,7 +590,8 @@ def checkpoint(name, cloth=(0.2, 0.55, 0.95)):
             part("Base", "cylinder", (0, 0.08, 0), (0.8, 0.08, 0.8), (0.55, 0.55, 0.58)),
             text("Text", "CHECKPOINT", (0, 3.7, 0), 0.16, (0.6, 0.9, 1))]
     return obj(name, tag="Respawn",
-               components=[box_collider((10, 4, 4), (0, 2, 0), trigger=True), {"type": "Checkpoint"}, {"type": "DemoTextFade"}],
+               components=[box_collider((10, 4, 4), (0, 2, 0), trigger=True), {"type": "Checkpoint"}, {"type": "DemoTextFade"},
+                           baked()],
                children=kids)
 
 
@@ -606,7 +614,7 @@ def goal_gate(name, stone=(0.62, 0.6, 0.58), glow=(0.5, 1.0, 0.6)):
                                    {"type": "Goal", "lift": 75, "loadDelay": 2.5, "nextLevelIndex": 1}],
                children=[text("Cheer", "Well done!", (0, 3.5, 2.2), 0.4, (1, 1, 1))])
     kids.append(lift)
-    return obj(name, children=kids)
+    return obj(name, components=[baked()], children=kids)
 
 
 def water(name, size, depth, color=(0.25, 0.5, 0.78, 0.72)):

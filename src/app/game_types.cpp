@@ -22,6 +22,7 @@
 #include "level/decorations.h"
 #include "level/enemy_ai.h"
 #include "level/item_activator.h"
+#include "level/model_baking.h"
 #include "level/move_to_points.h"
 #include "level/pickups.h"
 #include "level/terrain.h"
@@ -143,6 +144,7 @@ void registerGameTypes() {
   reg.add<Villager>();
   reg.add<Terrain>();
   reg.add<CourseLook>();
+  reg.add<BakeModel>();
   // Menus and scene loading.
   reg.add<XPLoader>();
   reg.add<XPMenuWorldManager>();

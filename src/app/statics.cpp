@@ -6,6 +6,7 @@
 #include "gameflow/game_manager.h"
 #include "gameflow/level_setup.h"
 #include "gameflow/ui_manager.h"
+#include "level/model_baking.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
 #include "rewards/ads_consent.h"
@@ -29,6 +30,7 @@ void resetGameStatics() {
   LoadLevelStuff::resetStatics();
   Health::resetStatics();
   GoInvisible::resetStatics();
+  BakeModel::resetStatics();
   SnakeStats::resetStatics();
   LevelUp::resetStatics();
   ConfigurationDirector::resetStatics();
