@@ -238,7 +238,7 @@ def pine(name, greens=((0.16, 0.42, 0.22), (0.19, 0.48, 0.25), (0.23, 0.55, 0.28
         part("Mid", "cone", (0, 3.3 * s, 0), (2.1 * s, 2.0 * s, 2.1 * s), greens[1]),
         part("Top", "cone", (0, 4.35 * s, 0), (1.35 * s, 1.6 * s, 1.35 * s), greens[2]),
     ]
-    return obj(name, components=[capsule_collider(0.35 * s, 4 * s, (0, 2 * s, 0)), baked(True)], children=kids)
+    return obj(name, components=[capsule_collider(0.35 * s, 4 * s, (0, 2 * s, 0)), baked()], children=kids)
 
 
 def oak(name, greens=((0.3, 0.55, 0.22), (0.36, 0.62, 0.26), (0.27, 0.5, 0.2)), trunk=(0.45, 0.31, 0.18)):
@@ -248,7 +248,7 @@ def oak(name, greens=((0.3, 0.55, 0.22), (0.36, 0.62, 0.26), (0.27, 0.5, 0.2)), 
         part("CrownL", "sphere", (-1.2, 2.9, 0.5), (2.2, 1.9, 2.2), greens[1]),
         part("CrownR", "sphere", (1.1, 3.1, -0.6), (2.3, 2.0, 2.3), greens[2]),
     ]
-    return obj(name, components=[capsule_collider(0.45, 3.5, (0, 1.75, 0)), baked(True)], children=kids)
+    return obj(name, components=[capsule_collider(0.45, 3.5, (0, 1.75, 0)), baked()], children=kids)
 
 
 def dead_tree(name, wood=(0.32, 0.27, 0.24)):
@@ -258,7 +258,7 @@ def dead_tree(name, wood=(0.32, 0.27, 0.24)):
         part("BranchR", "cylinder", (0.55, 2.6, 0.2), (0.16, 0.7, 0.16), wood, rot=(15, 0, -45)),
         part("Twig", "cylinder", (0.1, 3.5, -0.3), (0.1, 0.5, 0.1), wood, rot=(-25, 0, 10)),
     ]
-    return obj(name, components=[capsule_collider(0.35, 3.4, (0, 1.7, 0)), baked(True)], children=kids)
+    return obj(name, components=[capsule_collider(0.35, 3.4, (0, 1.7, 0)), baked()], children=kids)
 
 
 def rock(name, color=(0.55, 0.54, 0.52)):

@@ -140,4 +140,6 @@ void BakeModel::awake() {
   baked_ = static_cast<int>(parts.size());
 }
 
+void BakeModel::start() { engine().destroy(*this); }  // its work is done: one component less to walk past
+
 }  // namespace hf

@@ -19,6 +19,7 @@ class BakeModel : public Component {
 
   static void resetStatics();  // forgets the meshes shared between copies
   void awake() override;
+  void start() override;
 
  private:
   int baked_ = 0;
