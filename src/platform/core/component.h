@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/component_kinds.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -70,6 +71,18 @@ class Component : public Tracked {
   virtual const TypeInfo& typeInfo() const = 0;
   std::string_view typeName() const { return typeInfo().name; }
 
+  // Whether this component is a T (or derives from it), without a cast once its type has been asked.
+  template <class T>
+  bool is() const;
+  template <class T>
+  T* as() {
+    return is<T>() ? static_cast<T*>(this) : nullptr;
+  }
+  template <class T>
+  const T* as() const {
+    return is<T>() ? static_cast<const T*>(this) : nullptr;
+  }
+
   SceneObject& object() const { return *object_; }
   Transform& transform() const;
   Engine& engine() const;
@@ -98,10 +111,11 @@ class Component : public Tracked {
   template <class T>
   T* getComponent() const;
 
-  // Engine side.
-  void bindTo(SceneObject& o, std::uint32_t hooks) {
+  // Engine side: `type` is the registry's entry of this component's own class.
+  void bindTo(SceneObject& o, const TypeInfo& type) {
     object_ = &o;
-    hooks_ = hooks;
+    type_ = &type;
+    hooks_ = type.hooks;
   }
   std::uint32_t hooks() const { return hooks_; }
 
@@ -112,7 +126,14 @@ class Component : public Tracked {
   friend class SceneObject;
   friend class Engine;
   friend class FrameLists;
+  friend class KindList;
+  friend class ComponentKinds;
+  struct KindSlot {
+    KindList* list;
+    std::size_t index;
+  };
   SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
   std::uint32_t hooks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -121,6 +142,7 @@ class Component : public Tracked {
   bool destroyQueued_ = false;
   bool startQueued_ = false;
   int listIndex_[4] = {-1, -1, -1, -1};  // slot in each per-frame list, see FrameLists
+  std::vector<KindSlot> kindSlots_;      // slot in each kind list it is in, see ComponentKinds
 };
 
 // Put in the body of every concrete component class.
@@ -143,12 +165,38 @@ class Component : public Tracked {
 
 template <class T>
 constexpr std::uint32_t detectHooks() {
+  using Plain = void (Component::*)();
+  using OnTrigger = void (Component::*)(Collider&);
+  using OnCollision = void (Component::*)(const Collision&);
   std::uint32_t h = 0;
-  if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kHookUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) h |= kHookGui;
+  if constexpr (!std::is_same_v<decltype(&T::update), Plain>) h |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Plain>) h |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Plain>) h |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onGui), Plain>) h |= kHookGui;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), OnTrigger> ||
+                !std::is_same_v<decltype(&T::onTriggerStay), OnTrigger> ||
+                !std::is_same_v<decltype(&T::onTriggerExit), OnTrigger>)
+    h |= kHookTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), OnCollision> ||
+                !std::is_same_v<decltype(&T::onCollisionStay), OnCollision> ||
+                !std::is_same_v<decltype(&T::onCollisionExit), OnCollision>)
+    h |= kHookCollision;
+  if constexpr (!std::is_same_v<decltype(&T::onControllerHit), void (Component::*)(const ControllerHit&)>)
+    h |= kHookControllerHit;
   return h;
+}
+
+template <class T>
+bool Component::is() const {
+  static_assert(std::is_base_of_v<Component, T>);
+  if constexpr (std::is_same_v<T, Component>) {
+    return true;
+  } else {
+    const std::uint32_t kind = kindOf<T>();
+    if (!type_) return dynamic_cast<const T*>(this) != nullptr;
+    if (kind < type_->kinds.size() && type_->kinds[kind] >= 0) return type_->kinds[kind] != 0;
+    return kinds::learn(*type_, kind, *this);
+  }
 }
 
 template <class T>

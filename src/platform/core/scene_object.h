@@ -21,9 +21,9 @@ class SceneObject : public Tracked {
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool compareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -69,14 +69,26 @@ class SceneObject : public Tracked {
   // Returns how many were called.
   int sendMessage(std::string_view method, const Value& arg = {});
 
+  // Engine side: whether it stands at the top of the scene's objects (or of those kept across scenes).
+  void markRooted(bool on) { rooted_ = on; }
+  // Engine side: takes `o` out of `list` (a list of siblings or of tops); null when it is not there.
+  static std::unique_ptr<SceneObject> takeOut(std::vector<std::unique_ptr<SceneObject>>& list, const SceneObject& o);
+
   // Engine side (scene building, instantiation, reparenting): takes `child`, which belongs to no list,
   // as the last child of this object; the child (and its tree) survives scene loads if this object
   // does. Nothing is called on its components: the engine brings it to life when it joins the scene.
   SceneObject& adoptChild(std::unique_ptr<SceneObject> child);
 
+  // The contact hooks (kHookTrigger, kHookCollision, kHookControllerHit) of its components together.
+  std::uint32_t contactHooks() const { return contactHooks_; }
+
  private:
   friend class Engine;
-  void attachComponent(std::unique_ptr<Component> c, std::uint32_t hooks);
+  friend class ObjectIndex;
+  friend bool inSceneOrder(const SceneObject& a, const SceneObject& b);
+  void attachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
+  void componentsChanged();  // after components leave: the contact hooks again
+  void takePlace();          // joins the end of a list of siblings (or of roots): its place in the scene
   void refreshActive(bool parentActive);
   void markPersistent(bool on);  // this object and its tree
   template <class T, class Fn>
@@ -91,23 +103,31 @@ class SceneObject : public Tracked {
   bool persistent_ = false;
   bool destroyQueued_ = false;
   bool live_ = false;  // has entered a scene (loaded, instantiated) and takes part in lifecycle calls
+  bool rooted_ = false;  // at the top of the scene's objects or of those kept across scenes
+  std::uint32_t contactHooks_ = 0;
+  std::uint64_t place_ = 0;  // orders siblings: later in the list, higher
+  std::size_t nameSlot_ = 0, tagSlot_ = 0;  // in the engine's index by name and by tag
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
+// Whether `a` comes before `b` in the scene: depth first, in the order the scene lists its objects
+// (the scene's own first, then those kept across scenes). Both must be in the scene.
+bool inSceneOrder(const SceneObject& a, const SceneObject& b);
+
 template <class T, class... Args>
 T* SceneObject::addComponent(Args&&... args) {
-  const TypeInfo& info = TypeRegistry::global().add<T>();
+  static const TypeInfo& info = TypeRegistry::global().add<T>();
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = c.get();
-  attachComponent(std::move(c), info.hooks);
+  attachComponent(std::move(c), info);
   return raw;
 }
 
 template <class T>
 T* SceneObject::getComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+    if (!c->destroyQueued_ && c->is<T>()) return static_cast<T*>(c.get());
   return nullptr;
 }
 
@@ -115,7 +135,7 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+    if (!c->destroyQueued_ && c->is<T>()) out.push_back(static_cast<T*>(c.get()));
   return out;
 }
 
@@ -123,8 +143,8 @@ template <class T, class Fn>
 bool SceneObject::walk(bool includeInactive, Fn& fn) const {
   if (!includeInactive && live_ && !activeInHierarchy_) return true;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_)
-      if (!fn(t)) return false;
+    if (!c->destroyQueued_ && c->is<T>())
+      if (!fn(static_cast<T*>(c.get()))) return false;
   for (auto& ch : children_)
     if (!ch->walk<T>(includeInactive, fn)) return false;
   return true;
