@@ -42,7 +42,8 @@ class BulletBackend final : public PhysicsBackend {
   void worldBounds(BodyHandle h, Vec3& min, Vec3& max) const override;
 
   void step(float dt) override;
-  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override;
+  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                const ContactFilter* filter) override;
 
   bool raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter, RawHit& hit) override;
   void raycastAll(const Vec3& from, const Vec3& to, const QueryFilter& filter, std::vector<RawHit>& hits) override;

@@ -77,7 +77,8 @@ void NullPhysicsBackend::worldBounds(BodyHandle h, Vec3& min, Vec3& max) const {
   }
 }
 
-void NullPhysicsBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) {
+void NullPhysicsBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                                  const ContactFilter*) {
   pairs.clear();
   points.clear();
 }

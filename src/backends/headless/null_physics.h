@@ -42,7 +42,8 @@ class NullPhysicsBackend final : public PhysicsBackend {
   void worldBounds(BodyHandle h, Vec3& min, Vec3& max) const override;
 
   void step(float) override {}
-  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override;
+  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                const ContactFilter* filter) override;
 
   bool raycast(const Vec3&, const Vec3&, const QueryFilter&, RawHit&) override { return false; }
   void raycastAll(const Vec3&, const Vec3&, const QueryFilter&, std::vector<RawHit>& hits) override { hits.clear(); }

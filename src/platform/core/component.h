@@ -8,7 +8,8 @@
 //                      after it was first enabled. Components enabled during update start next frame.
 //   fixedUpdate()      every physics step (0..n per frame, 1/50 s of scaled time each); inside it,
 //                      time().deltaTime() reads as the fixed step.
-//   onTriggerEnter/Stay/Exit, onCollisionEnter/Stay/Exit   after each physics step that produced them.
+//   onTriggerEnter/Stay/Exit, onCollisionEnter/Stay/Exit   after each physics step that produced them,
+//                      to the components that override a trigger or a collision hook.
 //   update()           every frame, after the physics steps.
 //   (routines and delayed calls are resumed here)
 //   lateUpdate()       every frame, after the routines.

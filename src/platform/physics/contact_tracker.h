@@ -1,7 +1,10 @@
 // Turns the touching pairs of each physics step into enter, stay and exit calls on the components of
 // both colliders' objects (and of their bodies' objects). Each pair is kept once per step, calls are
 // made after the step, and a collider that leaves the world takes its pairs with it: no exit is sent
-// for a disabled or destroyed collider.
+// for a disabled or destroyed collider. Calls go only to components whose type overrides a trigger
+// hook (trigger pairs) or a collision hook (solid pairs); a pair that no such component on any of its
+// objects hears is not read back or kept at all, so a component that starts hearing a pair already
+// touching hears it enter.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -17,8 +20,10 @@ class Collider;
 class Component;
 class SceneObject;
 
-class ContactTracker {
+class ContactTracker final : public ContactFilter {
  public:
+  // Whether some component hears this pair (the backend reads back only those).
+  bool wanted(BodyOwner* a, int childA, BodyOwner* b, int childB) const override;
   // Builds this step's list from the backend's raw pairs.
   void collect(const std::vector<RawContactPair>& pairs, const std::vector<RawContactPoint>& points);
   // Sends enter/stay for this step's pairs and exit for last step's pairs that are gone.
@@ -26,7 +31,8 @@ class ContactTracker {
   // The collider left the world: its pairs end without an exit.
   void forget(const Collider& c);
   void clear();
-  std::size_t pairCount() const { return current_.size(); }
+  // The pairs kept from the last step (while one is being sent, that step's).
+  std::size_t pairCount() const { return dispatching_ ? current_.size() : previous_.size(); }
   // Whether these two colliders touched at the last step (or touch in the step being sent).
   bool touching(const Collider& a, const Collider& b) const;
 
@@ -45,8 +51,8 @@ class ContactTracker {
   };
   static std::uint64_t keyOf(const Collider& a, const Collider& b);
   void addPoints(Pair& p, bool swapped, const RawContactPoint* pts, int n);
-  // Whether any component of the object may hear contacts (the engine's own physics parts never do).
-  static bool hasListeners(const SceneObject& o);
+  // Whether a component on either collider's object, or on its body's object, has the hook for it.
+  static bool heard(const Collider& a, const Collider& b, bool trigger);
   enum class Phase { Enter, Stay, Exit };
   void send(Pair& p, Phase phase);
   void sendSide(Pair& p, Collider& self, Collider& other, bool selfIsA, Phase phase);

@@ -114,6 +114,16 @@ struct RawContactPoint {
   float distance = 0.f;
 };
 
+// Decides which touching pairs are read back after a step: the engine asks only for pairs that some
+// component hears, so resting bodies nobody listens to cost nothing to report.
+class ContactFilter {
+ public:
+  virtual bool wanted(BodyOwner* a, int childA, BodyOwner* b, int childB) const = 0;
+
+ protected:
+  ~ContactFilter() = default;
+};
+
 class PhysicsBackend {
  public:
   virtual ~PhysicsBackend() = default;
@@ -151,8 +161,10 @@ class PhysicsBackend {
 
   // One step of `dt` seconds.
   virtual void step(float dt) = 0;
-  // The touching pairs after the last step (each pair of child shapes once).
-  virtual void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) = 0;
+  // The touching pairs after the last step (each pair of child shapes once) that `filter` wants
+  // (every pair when it is null).
+  virtual void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                        const ContactFilter* filter) = 0;
 
   // Queries over the world as the last step left it (and bodies created or moved since).
   virtual bool raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter, RawHit& hit) = 0;

@@ -30,6 +30,7 @@ class PhysicsSystem : public EngineSystem {
   const Vec3& gravity() const { return gravity_; }
   void setGravity(const Vec3& g);
   std::uint64_t stepCount() const { return steps_; }
+  // The touching pairs some component hears, as the last step left them.
   std::size_t contactPairCount() const { return contacts_.pairCount(); }
   // Rays cast since the world was made (raycast and raycastAll); tests and benchmarks count queries.
   std::uint64_t rayCount() const { return rays_; }

@@ -15,15 +15,16 @@ namespace hf {
 void FloatingTextRoot::reflect(Reflector& r) { Base::reflect(r); }
 
 FloatingTextRoot* FloatingTextRoot::find(Engine& engine) {
-  for (FloatingTextRoot* root : engine.findObjectsOfType<FloatingTextRoot>())
-    if (root->enabled()) return root;
-  return nullptr;
+  const auto& roots = engine.kinds().enabled<FloatingTextRoot>().inSceneOrder();
+  return roots.empty() ? nullptr : static_cast<FloatingTextRoot*>(roots.front());
 }
 
 Camera* findActiveCamera(Engine& engine) {
   Camera* best = nullptr;
-  for (Camera* c : engine.findObjectsOfType<Camera>())
-    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+  for (Component* c : engine.kinds().enabled<Camera>().inSceneOrder()) {
+    auto* camera = static_cast<Camera*>(c);
+    if (!best || camera->depth > best->depth) best = camera;
+  }
   return best;
 }
 
