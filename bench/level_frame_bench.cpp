@@ -21,6 +21,7 @@
 #include "gameflow/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/rigidbody.h"
 
 namespace hf {
 namespace {
@@ -78,6 +79,9 @@ void BM_LevelFrame(benchmark::State& state) {
   level.play();
   for (auto _ : state) level.engine.step(kFrame);
   state.SetComplexityN(n);
+  int awake = 0;
+  for (SceneObject* o : level.crates) awake += !o->getComponent<Rigidbody>()->isSleeping();
+  state.counters["awake_crates"] = awake;
   state.counters["per_crate"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LevelFrame)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);

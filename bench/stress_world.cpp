@@ -73,7 +73,7 @@ Vec3 pushed(const Vec3& position, Vec3 v, float step) {
 void report(const char* what, long steps, Clock::duration took, const std::vector<Vec3>& capsules) {
   double distance = 0;
   for (const Vec3& p : capsules) distance += std::hypot(p.x, p.z);
-  std::printf("%s: %ld steps in %.3f s; the capsules end %.2f from the centre on average\n", what, steps,
+  std::printf("%s: %ld steps in %.3f s; the capsules end %.6f from the centre on average\n", what, steps,
               std::chrono::duration<double>(took).count(), distance / static_cast<double>(capsules.size()));
 }
 

@@ -98,6 +98,17 @@ void BulletBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<Raw
     BodyOwner* a = ownerOf(m->getBody0());
     BodyOwner* b = ownerOf(m->getBody1());
     if (!a || !b) continue;
+    if (!compound(m->getBody0()) && !compound(m->getBody1())) {  // one shape each side: one pair
+      if (filter && !ContactFilter::wanted(sideOf(m->getBody0(), a, *filter), sideOf(m->getBody1(), b, *filter)))
+        continue;
+      pairs.push_back({a, 0, b, 0, static_cast<int>(points.size()), n});
+      for (int k = 0; k < n; ++k) {
+        const btManifoldPoint& p = m->getContactPoint(k);
+        points.push_back({bt::v(p.getPositionWorldOnA()), bt::v(p.getPositionWorldOnB()), bt::v(p.m_normalWorldOnB),
+                          p.getDistance()});
+      }
+      continue;
+    }
     RawContactPair* open = nullptr;  // the pair being read; null for one the filter does not want
     int openA = -1, openB = -1;
     for (int k = 0; k < n; ++k) {
@@ -107,7 +118,7 @@ void BulletBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<Raw
         openA = ca;
         openB = cb;
         open = nullptr;
-        if (!filter || filter->wanted(a, ca, b, cb)) {
+        if (!filter || ContactFilter::wanted(filter->side(a, ca), filter->side(b, cb))) {
           pairs.push_back({a, ca, b, cb, static_cast<int>(points.size()), 0});
           open = &pairs.back();
         }

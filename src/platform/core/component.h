@@ -187,17 +187,24 @@ constexpr std::uint32_t detectHooks() {
   return h;
 }
 
+// Whether components of `type` (`sample` is one of them) are of kind T.
 template <class T>
-bool Component::is() const {
+bool typeIsKind(const TypeInfo& type, const Component& sample) {
   static_assert(std::is_base_of_v<Component, T>);
   if constexpr (std::is_same_v<T, Component>) {
     return true;
   } else {
     const std::uint32_t kind = kindOf<T>();
-    if (!type_) return dynamic_cast<const T*>(this) != nullptr;
-    if (kind < type_->kinds.size() && type_->kinds[kind] >= 0) return type_->kinds[kind] != 0;
-    return kinds::learn(*type_, kind, *this);
+    if (kind < type.kinds.size() && type.kinds[kind] >= 0) return type.kinds[kind] != 0;
+    return kinds::learn(type, kind, sample);
   }
+}
+
+template <class T>
+bool Component::is() const {
+  static_assert(std::is_base_of_v<Component, T>);
+  if (!type_) return dynamic_cast<const T*>(this) != nullptr;
+  return typeIsKind<T>(*type_, *this);
 }
 
 template <class T>

@@ -85,6 +85,7 @@ void Engine::componentDisabled(Component& c) {
 }
 
 void Engine::retireComponent(Component& c) {
+  layoutChanged();  // finding it by type stops now
   componentDisabled(c);
   if (c.awoken_ && !c.destroyQueued_) {
     c.destroyQueued_ = true;
@@ -220,13 +221,7 @@ void Engine::runDestructions(bool all) {
       } else if (Component* c = d.component.get()) {
         SceneObject& owner = c->object();
         retireComponent(*c);
-        auto& list = owner.components_;
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
-        if (it != list.end()) {
-          auto doomed = std::move(*it);
-          list.erase(it);
-          owner.componentsChanged();
-        }
+        auto doomed = owner.detachComponent(*c);  // freed once off the object's list
         any = true;
       }
     }

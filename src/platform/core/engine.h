@@ -63,6 +63,15 @@ class Engine {
   ComponentKinds& kinds() { return kinds_; }
   ObjectIndex& objectIndex() { return objectIndex_; }
   std::uint64_t nextScenePlace() { return ++scenePlaces_; }
+  // Counts changes to the contact hooks of the engine's objects (components with contact hooks joining
+  // or leaving), so physics may keep what it worked out from them until the count moves.
+  const std::uint64_t& contactHooksVersion() const { return contactHooksVersion_; }
+  void contactHooksChanged() { ++contactHooksVersion_; }
+  // Counts changes to which components objects hold and where objects hang (a component added or
+  // leaving, an object moved under another): what a component found above or beside itself stays
+  // true until the count moves.
+  std::uint64_t layoutVersion() const { return layoutVersion_; }
+  void layoutChanged() { ++layoutVersion_; }
 
   // Systems: one of each type; found by type (or a base type) with system<T>(), the answer kept.
   template <class T>
@@ -158,6 +167,8 @@ class Engine {
   ObjectIndex objectIndex_;
   ComponentKinds kinds_{*this};
   std::uint64_t scenePlaces_ = 0;
+  std::uint64_t contactHooksVersion_ = 1;
+  std::uint64_t layoutVersion_ = 1;
   SceneManager scenes_{*this};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   struct CachedSystem {

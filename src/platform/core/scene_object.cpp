@@ -17,7 +17,10 @@ SceneObject::~SceneObject() {
   for (auto& c : children_) c->transform_.parent_ = nullptr;
   transform_.children_.clear();
   children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    components_.pop_back();
+    componentTypes_.pop_back();
+  }
   if (transform_.parent_) {
     auto& siblings = transform_.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform_), siblings.end());
@@ -127,6 +130,7 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
     (persistent_ ? engine_.scenes().persistentRoots() : engine_.scenes().roots()).push_back(std::move(self));
     rooted_ = true;
     takePlace();
+    engine_.layoutChanged();
     transform_.dirty_ = false;
     transform_.markDirty();
   }
@@ -159,6 +163,7 @@ SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
   SceneObject& c = *child;
   c.rooted_ = false;
   c.takePlace();
+  engine_.layoutChanged();
   c.transform_.parent_ = &transform_;
   transform_.children_.push_back(&c.transform_);
   c.markPersistent(persistent_);
@@ -206,15 +211,33 @@ constexpr std::uint32_t kContactHooks = kHookTrigger | kHookCollision | kHookCon
 
 void SceneObject::attachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
   c->bindTo(*this, type);
+  engine_.layoutChanged();
+  if ((type.hooks & kContactHooks & ~contactHooks_) != 0) engine_.contactHooksChanged();
   contactHooks_ |= type.hooks & kContactHooks;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  componentTypes_.push_back(&type);
   if (activeInHierarchy_) engine_.wakeComponent(ref);
 }
 
+std::unique_ptr<Component> SceneObject::detachComponent(const Component& c) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i].get() != &c) continue;
+    auto out = std::move(components_[i]);
+    components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+    componentTypes_.erase(componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+    componentsChanged();
+    engine_.layoutChanged();
+    return out;
+  }
+  return nullptr;
+}
+
 void SceneObject::componentsChanged() {
-  contactHooks_ = 0;
-  for (const auto& c : components_) contactHooks_ |= c->hooks() & kContactHooks;
+  std::uint32_t hooks = 0;
+  for (const auto& c : components_) hooks |= c->hooks() & kContactHooks;
+  if (hooks != contactHooks_) engine_.contactHooksChanged();
+  contactHooks_ = hooks;
 }
 
 Component* SceneObject::addComponent(const TypeInfo& type) {

@@ -14,6 +14,16 @@
 namespace hf {
 
 class Engine;
+class SceneObject;
+
+// Hears that an object's place in the world changed: its own transform, or one above it.
+class MoveWatcher {
+ public:
+  virtual void moved(SceneObject& o) = 0;
+
+ protected:
+  ~MoveWatcher() = default;
+};
 
 class SceneObject : public Tracked {
  public:
@@ -52,6 +62,8 @@ class SceneObject : public Tracked {
   T* addComponent(Args&&... args);
   Component* addComponent(const TypeInfo& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Engine side: takes a component off the object (it is freed by the caller); null when not here.
+  std::unique_ptr<Component> detachComponent(const Component& c);
 
   template <class T>
   T* getComponent() const;
@@ -81,10 +93,14 @@ class SceneObject : public Tracked {
 
   // The contact hooks (kHookTrigger, kHookCollision, kHookControllerHit) of its components together.
   std::uint32_t contactHooks() const { return contactHooks_; }
+  // Engine side: one watcher hears every change of this object's place (null: none); physics uses it
+  // to leave resting bodies alone until they are moved.
+  void watchMoves(MoveWatcher* w) { moveWatcher_ = w; }
 
  private:
   friend class Engine;
   friend class ObjectIndex;
+  friend class Transform;
   friend bool inSceneOrder(const SceneObject& a, const SceneObject& b);
   void attachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
   void componentsChanged();  // after components leave: the contact hooks again
@@ -105,9 +121,12 @@ class SceneObject : public Tracked {
   bool live_ = false;  // has entered a scene (loaded, instantiated) and takes part in lifecycle calls
   bool rooted_ = false;  // at the top of the scene's objects or of those kept across scenes
   std::uint32_t contactHooks_ = 0;
+  MoveWatcher* moveWatcher_ = nullptr;
   std::uint64_t place_ = 0;  // orders siblings: later in the list, higher
   std::size_t nameSlot_ = 0, tagSlot_ = 0;  // in the engine's index by name and by tag
   std::vector<std::unique_ptr<Component>> components_;
+  // The type of each component, side by side with them: looking for a kind reads only this list.
+  std::vector<const TypeInfo*> componentTypes_;
   std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
@@ -126,25 +145,27 @@ T* SceneObject::addComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::getComponent() const {
-  for (auto& c : components_)
-    if (!c->destroyQueued_ && c->is<T>()) return static_cast<T*>(c.get());
+  for (std::size_t i = 0; i < componentTypes_.size(); ++i)
+    if (typeIsKind<T>(*componentTypes_[i], *components_[i]) && !components_[i]->destroyQueued_)
+      return static_cast<T*>(components_[i].get());
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> SceneObject::getComponents() const {
   std::vector<T*> out;
-  for (auto& c : components_)
-    if (!c->destroyQueued_ && c->is<T>()) out.push_back(static_cast<T*>(c.get()));
+  for (std::size_t i = 0; i < componentTypes_.size(); ++i)
+    if (typeIsKind<T>(*componentTypes_[i], *components_[i]) && !components_[i]->destroyQueued_)
+      out.push_back(static_cast<T*>(components_[i].get()));
   return out;
 }
 
 template <class T, class Fn>
 bool SceneObject::walk(bool includeInactive, Fn& fn) const {
   if (!includeInactive && live_ && !activeInHierarchy_) return true;
-  for (auto& c : components_)
-    if (!c->destroyQueued_ && c->is<T>())
-      if (!fn(static_cast<T*>(c.get()))) return false;
+  for (std::size_t i = 0; i < componentTypes_.size(); ++i)
+    if (typeIsKind<T>(*componentTypes_[i], *components_[i]) && !components_[i]->destroyQueued_)
+      if (!fn(static_cast<T*>(components_[i].get()))) return false;
   for (auto& ch : children_)
     if (!ch->walk<T>(includeInactive, fn)) return false;
   return true;

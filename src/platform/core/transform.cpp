@@ -1,10 +1,13 @@
 #include "platform/core/transform.h"
 
+#include "platform/core/scene_object.h"
+
 namespace hf {
 
 void Transform::markDirty() {
   if (dirty_) return;  // children of a dirty transform are dirty already
   dirty_ = true;
+  if (owner_.moveWatcher_) owner_.moveWatcher_->moved(owner_);
   for (Transform* c : children_) c->markDirty();
 }
 

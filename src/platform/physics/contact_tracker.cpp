@@ -28,10 +28,11 @@ bool ContactTracker::heard(const Collider& a, const Collider& b, bool trigger) {
   return (hooks & (trigger ? kHookTrigger : kHookCollision)) != 0;
 }
 
-bool ContactTracker::wanted(BodyOwner* ownerA, int childA, BodyOwner* ownerB, int childB) const {
-  const Collider* a = ownerA->colliderAt(childA);
-  const Collider* b = ownerB->colliderAt(childB);
-  return a && b && heard(*a, *b, a->isTrigger() || b->isTrigger());
+ContactFilter::Side ContactTracker::side(BodyOwner* owner, int child) const {
+  const Collider* c = owner->colliderAt(child);
+  if (!c) return {};
+  const std::uint32_t hooks = hooksAround(*c, c->body_);
+  return {c->isTrigger(), (hooks & kHookCollision) != 0, (hooks & kHookTrigger) != 0};
 }
 
 void ContactTracker::collect(const std::vector<RawContactPair>& pairs, const std::vector<RawContactPoint>& points) {

@@ -22,8 +22,11 @@ class SceneObject;
 
 class ContactTracker final : public ContactFilter {
  public:
-  // Whether some component hears this pair (the backend reads back only those).
-  bool wanted(BodyOwner* a, int childA, BodyOwner* b, int childB) const override;
+  // `hooksVersion` is the engine's count of changes to its objects' contact hooks.
+  explicit ContactTracker(const std::uint64_t* hooksVersion) : hooksVersion_(hooksVersion) {}
+  // What the side of a collider hears (the backend reads back only pairs some side hears).
+  Side side(BodyOwner* owner, int child) const override;
+  std::uint64_t version() const override { return *hooksVersion_; }
   // Builds this step's list from the backend's raw pairs.
   void collect(const std::vector<RawContactPair>& pairs, const std::vector<RawContactPoint>& points);
   // Sends enter/stay for this step's pairs and exit for last step's pairs that are gone.
@@ -63,6 +66,7 @@ class ContactTracker final : public ContactFilter {
   std::vector<Ref<Component>> listeners_;  // scratch of one call: dispatch never runs inside itself
   Collision collision_;
   bool dispatching_ = false;
+  const std::uint64_t* hooksVersion_;
 };
 
 }  // namespace hf

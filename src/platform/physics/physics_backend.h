@@ -115,10 +115,23 @@ struct RawContactPoint {
 };
 
 // Decides which touching pairs are read back after a step: the engine asks only for pairs that some
-// component hears, so resting bodies nobody listens to cost nothing to report.
+// component hears, so resting bodies nobody listens to cost little to report. A pair is wanted when
+// either side hears its kind: a trigger pair (either side a trigger) or a solid one.
 class ContactFilter {
  public:
-  virtual bool wanted(BodyOwner* a, int childA, BodyOwner* b, int childB) const = 0;
+  struct Side {
+    bool trigger = false;       // the shape is a trigger
+    bool hearsSolid = false;    // something on its side hears solid pairs
+    bool hearsTrigger = false;  // something on its side hears trigger pairs
+  };
+  virtual Side side(BodyOwner* owner, int child) const = 0;
+  // Changes whenever any side's answer may have changed (never 0); until then a backend may keep the
+  // answers it had for an object of one shape.
+  virtual std::uint64_t version() const = 0;
+
+  static bool wanted(const Side& a, const Side& b) {
+    return a.trigger || b.trigger ? a.hearsTrigger || b.hearsTrigger : a.hearsSolid || b.hearsSolid;
+  }
 
  protected:
   ~ContactFilter() = default;
@@ -161,6 +174,9 @@ class PhysicsBackend {
 
   // One step of `dt` seconds.
   virtual void step(float dt) = 0;
+  // The owners of bodies that were asleep before the last step and woke during it (a body ran into
+  // them); a backend whose bodies never sleep has none.
+  virtual void takeWoken(std::vector<BodyOwner*>& /*out*/) {}
   // The touching pairs after the last step (each pair of child shapes once) that `filter` wants
   // (every pair when it is null).
   virtual void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,

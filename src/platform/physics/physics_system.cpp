@@ -31,7 +31,7 @@ void erase(std::vector<T*>& list, const T* item) {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {
+    : engine_(engine), backend_(std::move(backend)), contacts_(&engine.contactHooksVersion()) {
   backend_->setGravity(gravity_);
   // Objects that came to life before the system joined the engine take part too.
   engine_.forEachObject(
@@ -46,6 +46,8 @@ PhysicsSystem::PhysicsSystem(Engine& engine, std::unique_ptr<PhysicsBackend> bac
 
 PhysicsSystem::~PhysicsSystem() {
   // Components may outlive the system (a test dropping it first): cut every link to it.
+  for (std::size_t i = 0; i < bodies_.size(); ++i)
+    if (resting_[i]) bodies_[i]->object().watchMoves(nullptr);
   for (Rigidbody* b : bodies_) {
     for (Collider* c : b->solids_) c->system_ = nullptr, c->body_ = nullptr;
     for (Collider* c : b->triggers_) c->system_ = nullptr, c->body_ = nullptr, c->handle_ = kNoBody;
@@ -96,6 +98,7 @@ void PhysicsSystem::addBody(Rigidbody& b) {
   b.group_ = nextGroup_++;
   b.slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&b);
+  resting_.push_back(0);
   bodyChanged(b);
   // Colliders below it that stood alone or belonged to a body higher up now belong to it.
   for (Collider* c : b.object().getComponentsInChildren<Collider>())
@@ -104,6 +107,7 @@ void PhysicsSystem::addBody(Rigidbody& b) {
 
 void PhysicsSystem::removeBody(Rigidbody& b) {
   if (b.system_ != this) return;
+  touched(b);
   // Its colliders find their new place (static, or a body higher up) at the next flush.
   auto orphans = b.solids_;
   orphans.insert(orphans.end(), b.triggers_.begin(), b.triggers_.end());
@@ -114,9 +118,12 @@ void PhysicsSystem::removeBody(Rigidbody& b) {
   if (b.handle_) backend_->destroyBody(b.handle_);
   b.handle_ = kNoBody;
   if (b.slot_ >= 0) {
-    bodies_[static_cast<std::size_t>(b.slot_)] = bodies_.back();
-    bodies_[static_cast<std::size_t>(b.slot_)]->slot_ = b.slot_;
+    const auto slot = static_cast<std::size_t>(b.slot_);
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = b.slot_;
+    resting_[slot] = resting_.back();
     bodies_.pop_back();
+    resting_.pop_back();
     b.slot_ = -1;
   }
   if (b.dirty_) erase(pendingBodies_, &b);
@@ -131,12 +138,15 @@ void PhysicsSystem::removeBody(Rigidbody& b) {
 }
 
 void PhysicsSystem::bodyChanged(Rigidbody& b) {
-  if (b.system_ != this || b.dirty_) return;
+  if (b.system_ != this) return;
+  touched(b);
+  if (b.dirty_) return;
   b.dirty_ = true;
   pendingBodies_.push_back(&b);
 }
 
 void PhysicsSystem::applyDamping(Rigidbody& b) {
+  touched(b);
   if (!b.handle_) return;
   const float step = engine_.time().fixedDeltaTime();
   backend_->setDamping(b.handle_, dampingFor(b.drag_, step), dampingFor(b.angularDrag_, step));
@@ -168,6 +178,43 @@ void PhysicsSystem::dropStandalone(Collider& c) {
     standalone_.pop_back();
     c.slot_ = -1;
   }
+}
+
+// ---- resting bodies ------------------------------------------------------------------------
+
+void PhysicsSystem::touched(Rigidbody& b) {
+  if (b.system_ == this && b.slot_ >= 0 && resting_[static_cast<std::size_t>(b.slot_)]) wake(b);
+}
+
+// Only a plain dynamic body whose shapes are all on its own object rests: nothing else about it can
+// change without its own transform or its own calls saying so.
+bool PhysicsSystem::mayRest(const Rigidbody& b) const {
+  if (!b.handle_ || b.kinematic_ || b.dirty_ || b.interpolation_ != RigidbodyInterpolation::None ||
+      !b.triggers_.empty() || b.hasMovePosition_ || b.hasMoveRotation_)
+    return false;
+  for (const Collider* c : b.shapes_)
+    if (!c || &c->object() != &b.object()) return false;
+  return true;
+}
+
+void PhysicsSystem::rest(Rigidbody& b) {
+  resting_[static_cast<std::size_t>(b.slot_)] = 1;
+  ++restingCount_;
+  // What the steps it sits out would have found: asleep, at rest.
+  b.sleptBefore_ = true;
+  b.preStepVelocity_ = Vec3(0.f);
+  b.transform().localToWorld();  // up to date now, so the next move of anything above it tells us
+  b.object().watchMoves(this);
+}
+
+void PhysicsSystem::wake(Rigidbody& b) {
+  resting_[static_cast<std::size_t>(b.slot_)] = 0;
+  --restingCount_;
+  b.object().watchMoves(nullptr);
+}
+
+void PhysicsSystem::moved(SceneObject& o) {
+  for (Rigidbody* b : o.getComponents<Rigidbody>()) touched(*b);
 }
 
 // ---- building ------------------------------------------------------------------------------

@@ -75,9 +75,7 @@ std::optional<Vec3> RenderSystem::worldToScreenPoint(const Vec3& world) const {
   Camera* cam = activeCamera();
   if (!cam) return std::nullopt;
   const Vec2 screen = renderer_->drawableSize();
-  const Mat4 vp = cameraProjectionMatrix(cam->fieldOfView, screen.x / screen.y, cam->nearClip, cam->farClip) *
-                  cameraViewMatrix(cam->transform().position(), cam->transform().rotation());
-  return worldToScreen(vp, world, screen);
+  return worldToScreen(cam->viewProjection(screen), world, screen);
 }
 
 void RenderSystem::beginFrame() {
