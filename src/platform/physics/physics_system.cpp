@@ -54,7 +54,10 @@ PhysicsSystem::~PhysicsSystem() {
     b->system_ = nullptr, b->handle_ = kNoBody, b->slot_ = -1;
   }
   for (Collider* c : standalone_) c->system_ = nullptr, c->handle_ = kNoBody, c->slot_ = -1;
-  for (Collider* c : pendingColliders_) c->system_ = nullptr, c->pending_ = false;
+  for (Collider* c : pendingColliders_)
+    if (c) c->system_ = nullptr, c->pending_ = false, c->pendingSlot_ = -1;
+  for (Rigidbody* b : pendingBodies_)
+    if (b) b->pendingSlot_ = -1;
 }
 
 void PhysicsSystem::setGravity(const Vec3& g) {
@@ -72,8 +75,7 @@ void PhysicsSystem::addCollider(Collider& c) {
   if (c.system_) return;
   c.system_ = this;
   c.id_ = nextId_++;
-  c.pending_ = true;
-  pendingColliders_.push_back(&c);
+  queue(c);
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -81,15 +83,13 @@ void PhysicsSystem::removeCollider(Collider& c) {
   if (c.hasPairs_) contacts_.forget(c);
   c.hasPairs_ = false;
   detach(c);
-  if (c.pending_) erase(pendingColliders_, &c);
-  c.pending_ = false;
+  unqueue(c);
   c.system_ = nullptr;
 }
 
 void PhysicsSystem::colliderChanged(Collider& c) {
   if (c.system_ != this || c.pending_) return;
-  c.pending_ = true;
-  pendingColliders_.push_back(&c);
+  queue(c);
 }
 
 void PhysicsSystem::addBody(Rigidbody& b) {
@@ -126,8 +126,7 @@ void PhysicsSystem::removeBody(Rigidbody& b) {
     resting_.pop_back();
     b.slot_ = -1;
   }
-  if (b.dirty_) erase(pendingBodies_, &b);
-  b.dirty_ = false;
+  unqueue(b);
   b.solids_.clear();
   b.shapes_.clear();
   b.triggers_.clear();
@@ -141,8 +140,7 @@ void PhysicsSystem::bodyChanged(Rigidbody& b) {
   if (b.system_ != this) return;
   touched(b);
   if (b.dirty_) return;
-  b.dirty_ = true;
-  pendingBodies_.push_back(&b);
+  queue(b);
 }
 
 void PhysicsSystem::applyDamping(Rigidbody& b) {
@@ -178,6 +176,34 @@ void PhysicsSystem::dropStandalone(Collider& c) {
     standalone_.pop_back();
     c.slot_ = -1;
   }
+}
+
+// ---- the lists of what waits for the next flush ------------------------------------------------
+// Each member knows its place, so leaving costs nothing however long the list (a scene of thousands
+// going before its first step).
+
+void PhysicsSystem::queue(Collider& c) {
+  c.pending_ = true;
+  c.pendingSlot_ = static_cast<int>(pendingColliders_.size());
+  pendingColliders_.push_back(&c);
+}
+
+void PhysicsSystem::unqueue(Collider& c) {
+  if (c.pendingSlot_ >= 0) pendingColliders_[static_cast<std::size_t>(c.pendingSlot_)] = nullptr;
+  c.pendingSlot_ = -1;
+  c.pending_ = false;
+}
+
+void PhysicsSystem::queue(Rigidbody& b) {
+  b.dirty_ = true;
+  b.pendingSlot_ = static_cast<int>(pendingBodies_.size());
+  pendingBodies_.push_back(&b);
+}
+
+void PhysicsSystem::unqueue(Rigidbody& b) {
+  if (b.pendingSlot_ >= 0) pendingBodies_[static_cast<std::size_t>(b.pendingSlot_)] = nullptr;
+  b.pendingSlot_ = -1;
+  b.dirty_ = false;
 }
 
 // ---- resting bodies ------------------------------------------------------------------------
@@ -223,17 +249,23 @@ void PhysicsSystem::flushPending() {
   if (stepping_) return;
   backend_->flush();
   while (!pendingColliders_.empty() || !pendingBodies_.empty()) {
+    // Taken out whole; what is queued meanwhile waits for the next round. Nothing leaves the world
+    // while building (no component's hook runs here), so the flags tell what still needs doing.
     auto colliders = std::move(pendingColliders_);
     pendingColliders_.clear();
+    for (Collider* c : colliders)
+      if (c) c->pendingSlot_ = -1;
     for (Collider* c : colliders) {
-      if (c->system_ != this || !c->pending_) continue;
+      if (!c || c->system_ != this || !c->pending_) continue;
       c->pending_ = false;
       resolve(*c);
     }
     auto bodies = std::move(pendingBodies_);
     pendingBodies_.clear();
     for (Rigidbody* b : bodies)
-      if (b->system_ == this && b->dirty_) buildBody(*b);
+      if (b) b->pendingSlot_ = -1;
+    for (Rigidbody* b : bodies)
+      if (b && b->system_ == this && b->dirty_) buildBody(*b);
   }
 }
 
@@ -308,7 +340,7 @@ BodyDesc PhysicsSystem::descFor(Rigidbody& b) {
 }
 
 void PhysicsSystem::buildBody(Rigidbody& b) {
-  b.dirty_ = false;
+  unqueue(b);  // built now: out of the list, if it was waiting there
   Vec3 v = b.velocity_, w = b.angularVelocity_;
   if (b.handle_) {
     // A kinematic body's velocity only reports its last move: a body turning dynamic starts at rest.

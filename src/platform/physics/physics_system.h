@@ -96,6 +96,10 @@ class PhysicsSystem : public EngineSystem, public MoveWatcher {
   bool colliderPoseInBody(const Collider& c, const Rigidbody& b, Vec3& pos, Quat& rot) const;
   bool shapeFor(Collider& c, const Vec3& scale, ShapeDesc& out);
   BodyDesc descFor(Rigidbody& b);
+  void queue(Collider& c);
+  void unqueue(Collider& c);
+  void queue(Rigidbody& b);
+  void unqueue(Rigidbody& b);
   bool mayRest(const Rigidbody& b) const;
   void rest(Rigidbody& b);
   void wake(Rigidbody& b);
