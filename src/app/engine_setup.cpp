@@ -73,7 +73,7 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
   engine.addSystem(std::make_unique<UiSystem>(engine));
   engine.addSystem(std::move(made.physics));
   engine.addSystem(std::make_unique<TweenSystem>(engine));
-  engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(made.audio)));
+  engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(made.audio))).prepareClipsAhead();
 
   std::unique_ptr<Renderer> renderer = std::move(made.display.renderer);
   if (!renderer)
