@@ -122,7 +122,9 @@ int runApp(int argc, char** argv) {
   // Headless: fixed 1/30 s frames as fast as the CPU allows, so a run is the same every time.
   // In a window: real elapsed time, held to the target frame rate.
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  // As if a frame had just gone by: the first frame is drawn at once, with a frame's time in it.
+  auto last = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(1.0 / std::max(1, engine.time().targetFrameRate())));
   while (!engine.quitRequested() && !gStopSignal) {
     if (o.seconds && engine.time().unscaledTime() >= *o.seconds - 1e-9) break;
     if (o.headless) {
