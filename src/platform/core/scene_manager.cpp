@@ -268,7 +268,7 @@ std::shared_ptr<const AsyncOperation> SceneManager::loadAsync(std::string_view n
 void SceneManager::stepAsync() {
   if (!asyncJob_) return;
   AsyncJob& job = *asyncJob_;
-  auto failJob = [&](const std::string& error) {
+  auto failJob = [&](std::string error) {  // a copy: the message may live in the job that goes here
     reportLoadError(error);
     auto op = job.op;
     asyncJob_.reset();
