@@ -68,7 +68,10 @@ AudioSystem::~AudioSystem() {
   if (output_ && state_->outputOpen) output_->close();
 }
 
-void AudioSystem::prepareClipsAhead() {
+void AudioSystem::prepareClipsAhead() { prepareAhead_ = true; }
+
+void AudioSystem::startPreparing() {
+  prepareAhead_ = false;
   if (preparer_.joinable()) return;
   const SoundBank& bank = state_->clips.bank();
   try {
@@ -270,6 +273,7 @@ void AudioSystem::mix(float* out, int frames) {
 }
 
 void AudioSystem::endFrame() {
+  if (prepareAhead_) startPreparing();  // once the first frame is out, not in the way of the start
   followPrefs();
   syncSources();
   if (muted_) return;  // a paused app: voices wait where they are

@@ -55,8 +55,9 @@ class AudioSystem : public EngineSystem {
   ~AudioSystem() override;
 
   // Makes every clip of the bank on a worker thread, music and the other loops first, so that none is
-  // synthesised in the frame that first plays it. A clip asked for before the worker reaches it is
-  // made then (as without this); where no thread can be started, every clip is made when first asked.
+  // synthesised in the frame that first plays it; the worker starts when the first frame is done, so
+  // it takes nothing from the start. A clip asked for before the worker reaches it is made then (as
+  // without this); where no thread can be started, every clip is made when first asked for.
   void prepareClipsAhead();
 
   // Named events of the sound bank. An unknown name logs one warning and plays nothing.
@@ -112,6 +113,8 @@ class AudioSystem : public EngineSystem {
 
   std::unique_ptr<State> state_;
   bool muted_ = false;
+  void startPreparing();
+  bool prepareAhead_ = false;
   std::atomic<bool> stopPreparing_{false};
   std::thread preparer_;  // joined before the system goes
 };

@@ -72,6 +72,7 @@ TEST(SoundBankAhead, TheAudioSystemPlaysTheClipsTheBankMadeAhead) {
   Engine engine;  // goes before the bank: its worker is done with it first
   auto& audio = engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>(), b.bank));
   audio.prepareClipsAhead();
+  engine.step(1.0 / 30);  // the worker starts once a frame is done
   audio.play("Music");  // made by the worker, by this thread while the worker waits, or found made
   EXPECT_EQ(audio.eventVoices("Music").size(), 1u);
   std::atomic<bool> stop{false};
