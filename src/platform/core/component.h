@@ -21,6 +21,7 @@
 // Frame order: input, physics steps, update, routines, lateUpdate, draw, GUI pass, end-of-frame
 // routines, destructions, scene change.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -116,9 +117,8 @@ class Component : public Tracked {
   void bindTo(SceneObject& o, const TypeInfo& type) {
     object_ = &o;
     type_ = &type;
-    hooks_ = type.hooks;
   }
-  std::uint32_t hooks() const { return hooks_; }
+  std::uint32_t hooks() const { return type_ ? type_->hooks : 0; }
 
  protected:
   Component() = default;
@@ -133,9 +133,9 @@ class Component : public Tracked {
     KindList* list;
     std::size_t index;
   };
+  // Kept small (a component is walked every frame): what is seldom needed lives elsewhere.
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
-  std::uint32_t hooks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -143,7 +143,7 @@ class Component : public Tracked {
   bool destroyQueued_ = false;
   bool startQueued_ = false;
   int listIndex_[4] = {-1, -1, -1, -1};  // slot in each per-frame list, see FrameLists
-  std::vector<KindSlot> kindSlots_;      // slot in each kind list it is in, see ComponentKinds
+  std::unique_ptr<std::vector<KindSlot>> kindSlots_;  // slot in each kind list it is in (ComponentKinds)
 };
 
 // Put in the body of every concrete component class.

@@ -29,9 +29,11 @@ bool kinds::learn(const TypeInfo& type, std::uint32_t kind, const Component& sam
 // ---- one list ------------------------------------------------------------------------------
 
 bool KindList::add(Component& c) {
-  for (const Component::KindSlot& s : c.kindSlots_)
+  if (!c.kindSlots_) c.kindSlots_ = std::make_unique<std::vector<Component::KindSlot>>();
+  auto& slots = *c.kindSlots_;
+  for (const Component::KindSlot& s : slots)
     if (s.list == this) return false;
-  c.kindSlots_.push_back({this, items_.size()});
+  slots.push_back({this, items_.size()});
   items_.push_back(&c);
   ++count_;
   ++changes_;
@@ -39,7 +41,8 @@ bool KindList::add(Component& c) {
 }
 
 void KindList::remove(Component& c) {
-  auto& slots = c.kindSlots_;
+  if (!c.kindSlots_) return;
+  auto& slots = *c.kindSlots_;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].list != this) continue;
     items_[slots[i].index] = nullptr;
@@ -57,7 +60,7 @@ void KindList::compact() {
   std::size_t out = 0;
   for (Component* c : items_) {
     if (!c) continue;
-    for (Component::KindSlot& s : c->kindSlots_)
+    for (Component::KindSlot& s : *c->kindSlots_)
       if (s.list == this) s.index = out;
     items_[out++] = c;
   }
@@ -95,7 +98,7 @@ ComponentKinds::~ComponentKinds() {
   for (auto* lists : {&enabledLists_, &awakeLists_})
     for (KindList* l : *lists)
       for (Component* c : l->items_)
-        if (c) c->kindSlots_.clear();
+        if (c && c->kindSlots_) c->kindSlots_->clear();
 }
 
 KindList& ComponentKinds::list(std::uint32_t kind, bool awake) {
@@ -135,12 +138,15 @@ void ComponentKinds::woke(Component& c) { join(awakeLists_, awakeKinds_, c); }
 void ComponentKinds::enabled(Component& c) { join(enabledLists_, enabledKinds_, c); }
 
 void ComponentKinds::disabled(Component& c) {
-  for (std::size_t i = c.kindSlots_.size(); i-- > 0;)
-    if (i < c.kindSlots_.size() && !c.kindSlots_[i].list->awake_) c.kindSlots_[i].list->remove(c);
+  if (!c.kindSlots_) return;
+  auto& slots = *c.kindSlots_;
+  for (std::size_t i = slots.size(); i-- > 0;)
+    if (i < slots.size() && !slots[i].list->awake_) slots[i].list->remove(c);
 }
 
 void ComponentKinds::retired(Component& c) {
-  while (!c.kindSlots_.empty()) c.kindSlots_.back().list->remove(c);
+  if (!c.kindSlots_) return;
+  while (!c.kindSlots_->empty()) c.kindSlots_->back().list->remove(c);
 }
 
 }  // namespace hf
