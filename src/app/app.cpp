@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -47,45 +48,61 @@ std::string defaultScene(const SceneManager& scenes) {
   return scenes.buildList().empty() ? std::string() : scenes.buildList().back();
 }
 
+// On a Linux desktop a window needs an X11 or Wayland display; elsewhere (a browser, a phone) there
+// always is a screen.
 bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+#else
+  return true;
+#endif
 }
 
 }  // namespace
 
-int runApp(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+std::unique_ptr<AppRun> AppRun::start(const std::vector<std::string>& args, int& status) {
+  status = 0;
   ParseResult parsed = parseCommandLine(args);
-  if (!parsed.error.empty()) return usageError(parsed.error);
+  if (!parsed.error.empty()) {
+    status = usageError(parsed.error);
+    return nullptr;
+  }
   const CommandLine& o = parsed.options;
   if (o.help) {
     std::fputs(usageText(), stdout);
-    return 0;
+    return nullptr;
   }
   if (o.version) {
     std::printf("hornfield %s\n", HF_VERSION);
-    return 0;
+    return nullptr;
   }
+  const auto fail = [&status](int code) {
+    status = code;
+    return nullptr;
+  };
 
   // Data folder: preferences and the log.
   std::string dataDir = o.dataDir.empty() ? userDataFolder() : o.dataDir;
-  if (dataDir.empty()) return fatal("no folder for save data: give one with --data-dir DIR");
+  if (dataDir.empty()) return fail(fatal("no folder for save data: give one with --data-dir DIR"));
   if (o.printPrefs) {
     // Looking only: no folder made, no log file written, nothing kept aside or saved. A damaged
     // store is described on standard error (the log echoes errors) and what still reads is printed.
     Log log;
     FilePrefStore prefs(dataDir + "/prefs.json", log, PrefAccess::ReadOnly);
     std::printf("%s\n", prefs.toJson().c_str());
-    return 0;
+    return nullptr;
   }
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  if (!std::filesystem::is_directory(dataDir)) return fatal("cannot create the data folder " + dataDir);
+  if (!std::filesystem::is_directory(dataDir)) return fail(fatal("cannot create the data folder " + dataDir));
 
   resetGameStatics();
-  Engine engine;
+  std::unique_ptr<AppRun> run(new AppRun());
+  run->options_ = o;
+  run->engine_ = std::make_unique<Engine>();
+  Engine& engine = *run->engine_;
   engine.log().setEcho(o.verbose);
   engine.log().setKeepLines(false);
   std::string why;
@@ -99,52 +116,94 @@ int runApp(int argc, char** argv) {
   engine.setPrefs(std::make_unique<FilePrefStore>(dataDir + "/prefs.json", engine.log()));
 
   if (!o.headless && !displayAvailable())
-    return fatal("no display found; run with --headless to play without a window (see --help)");
+    return fail(fatal("no display found; run with --headless to play without a window (see --help)"));
 
   registerAllTypes();
   std::string error;
-  if (!engine.scenes().open(contentRoot(), error)) return fatal(error);
+  if (!engine.scenes().open(contentRoot(), error)) return fail(fatal(error));
   const std::string first = o.scene.empty() ? defaultScene(engine.scenes()) : o.scene;
-  if (first.empty()) return fatal("the scene list is empty");
+  if (first.empty()) return fail(fatal("the scene list is empty"));
   if (!engine.scenes().has(first)) {
     std::string names;
     for (const auto& n : engine.scenes().buildList()) names += (names.empty() ? "" : ", ") + n;
-    return fatal("there is no scene named \"" + first + "\" (scenes: " + names + ")");
+    return fail(fatal("there is no scene named \"" + first + "\" (scenes: " + names + ")"));
   }
 
   SetupResult setup = addSystems(engine, o);
-  if (!setup.ok) return setup.error.rfind("usage:", 0) == 0 ? usageError(setup.error.substr(6)) : fatal(setup.error);
+  if (!setup.ok)
+    return fail(setup.error.rfind("usage:", 0) == 0 ? usageError(setup.error.substr(6)) : fatal(setup.error));
 
-  if (!engine.scenes().loadNow(first, &error)) return fatal(error);
+  if (!engine.scenes().loadNow(first, &error)) return fail(fatal(error));
+  return run;
+}
+
+AppRun::~AppRun() = default;
+
+bool AppRun::running() const {
+  if (engine_->quitRequested()) return false;
+  const auto& limit = options_.seconds;
+  return !(limit && engine_->time().unscaledTime() >= *limit - 1e-9);
+}
+
+namespace {
+double frameLength(Engine& engine) { return 1.0 / std::max(1, engine.time().targetFrameRate()); }
+}  // namespace
+
+double AppRun::nextFrameDue() const {
+  if (options_.headless || last_ < 0) return -std::numeric_limits<double>::infinity();
+  return last_ + frameLength(*engine_);
+}
+
+void AppRun::frame(double now) {
+  if (first_ < 0) first_ = now;
+  const double elapsed = options_.headless ? 1.0 / 30.0 : last_ < 0 ? frameLength(*engine_) : now - last_;
+  last_ = now;
+  using Clock = std::chrono::steady_clock;
+  const auto began = Clock::now();
+  engine_->step(elapsed);
+  const double took = std::chrono::duration<double>(Clock::now() - began).count();
+  ++times_.frames;
+  times_.stepSeconds += took;
+  times_.longestStep = std::max(times_.longestStep, took);
+  times_.firstToLast = now - first_;
+}
+
+std::string AppRun::FrameTimes::summary() const {
+  char line[160];
+  const double rate = frames > 1 && firstToLast > 0 ? (frames - 1) / firstToLast : 0;
+  std::snprintf(line, sizeof line, "frames: %d, step %.2f ms on average, %.2f ms at most, %.1f a second", frames,
+                frames ? 1000 * stepSeconds / frames : 0.0, 1000 * longestStep, rate);
+  return line;
+}
+
+int AppRun::finish() {
+  if (finished_) return 0;
+  finished_ = true;
+  if (times_.frames > 0) engine_->log().info(times_.summary());
+  if (!options_.screenshot.empty()) writeScreenshot(*engine_, options_.screenshot);
+  std::string dumpError;
+  const bool dumped = options_.dumpScene.empty() || writeSceneDump(*engine_, options_.dumpScene, dumpError);
+  engine_->shutdown();
+  if (!dumped) return fatal(dumpError);
+  return 0;
+}
+
+int runApp(int argc, char** argv) {
+  int status = 0;
+  std::unique_ptr<AppRun> run = AppRun::start(std::vector<std::string>(argv + 1, argv + argc), status);
+  if (!run) return status;
 
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
-  // Headless: fixed 1/30 s frames as fast as the CPU allows, so a run is the same every time.
-  // In a window: real elapsed time, held to the target frame rate.
   using Clock = std::chrono::steady_clock;
-  // As if a frame had just gone by: the first frame is drawn at once, with a frame's time in it.
-  auto last = Clock::now() - std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(1.0 / std::max(1, engine.time().targetFrameRate())));
-  while (!engine.quitRequested() && !gStopSignal) {
-    if (o.seconds && engine.time().unscaledTime() >= *o.seconds - 1e-9) break;
-    if (o.headless) {
-      engine.step(1.0 / 30.0);
-      continue;
-    }
-    const int fps = std::max(1, engine.time().targetFrameRate());
-    const auto frameLength = std::chrono::duration<double>(1.0 / fps);
-    const auto due = last + std::chrono::duration_cast<Clock::duration>(frameLength);
-    if (Clock::now() < due) std::this_thread::sleep_until(due);
-    const auto now = Clock::now();
-    engine.step(std::chrono::duration<double>(now - last).count());
-    last = now;
+  const auto origin = Clock::now();
+  const auto seconds = [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+  while (run->running() && !gStopSignal) {
+    const double due = run->nextFrameDue();
+    if (seconds() < due) std::this_thread::sleep_for(std::chrono::duration<double>(due - seconds()));
+    run->frame(seconds());
   }
-  if (!o.screenshot.empty()) writeScreenshot(engine, o.screenshot);
-  std::string dumpError;
-  const bool dumped = o.dumpScene.empty() || writeSceneDump(engine, o.dumpScene, dumpError);
-  engine.shutdown();
-  if (!dumped) return fatal(dumpError);
-  return 0;
+  return run->finish();
 }
 
 }  // namespace hf

@@ -12,7 +12,8 @@ const char* usageText() {
   --seconds S                  quit after S seconds of real (unscaled) game time
   --data-dir DIR               where the preference store and the log are kept
   --seed N                     seed of every random draw
-  --autoplay                   a built-in player: walks the menus by button names and plays the level
+  --autoplay                   a built-in player: presses the buttons on show by name, walks the
+                               menus into the level, hunts and bites, and plays on after every game over
   --script FILE                timed actions, one JSON object a line, "t" in seconds since the run began:
                                {"t":2.5,"click":"StartButton"} {"t":3,"press":"Bite"} {"t":3.2,"release":"Bite"}
                                {"t":4,"axis":"Vertical","value":1} {"t":5,"key":"P"}

@@ -1,15 +1,18 @@
 #include "app/engine_setup.h"
 
 #include "app/backend_table.h"
+#include "autoplay/auto_player.h"
 #include "app/demo/demo_components.h"
 #include "app/game_types.h"
+#include "backends/ads_sim/simulated_ads.h"
 #include "backends/headless/null_renderer.h"
-#include "backends/headless/recording_ads.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/core_types.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_dump.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/input_types.h"
 #include "platform/input/script_player.h"
 #include "platform/input/standard_input.h"
@@ -66,8 +69,19 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
   if (!options.script.empty()) {
     auto script = loadScript(options.script, error);
     if (!script) return {false, "usage:" + error};
-    engine.addSystem(std::make_unique<ScriptPlayer>(engine, *input, std::move(*script),
-                                                    [&engine](const std::string& name) { return clickByName(engine, name); }));
+    auto click = [&engine](const std::string& name) { return clickByName(engine, name); };
+    auto dump = [&engine](const std::string& file) {
+      std::string why;
+      if (writeSceneDump(engine, file, why)) return true;
+      engine.log().warning(why);
+      return false;
+    };
+    engine.addSystem(std::make_unique<ScriptPlayer>(engine, *input, std::move(*script), click, dump));
+  }
+  if (options.autoplay) {
+    // The built-in player acts through the same actions as a script, after the script's own.
+    auto click = [&engine](const std::string& name) { return clickByName(engine, name); };
+    engine.addSystem(std::make_unique<InputDriver>(engine, *input, std::make_unique<AutoPlayer>(engine), click));
   }
   engine.addSystem(std::move(input));
   engine.addSystem(std::make_unique<UiSystem>(engine));
@@ -83,11 +97,13 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
   engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
   engine.addSystem(std::move(made.device));
 
-  auto ads = std::make_unique<RecordingAds>();
-  if (options.ads == "nofill") ads->setFill(AdsFill::NoFill);
-  else if (options.ads == "fail") ads->setFill(AdsFill::Fail);
-  else if (options.ads == "skip") ads->setFill(AdsFill::Skip);
-  engine.addSystem(std::move(ads));
+  // The simulated ad network stands where a phone's SDK would; the game's placements are its setup.
+  SimulatedAdsSettings ads;
+  if (options.ads == "nofill") ads.answer = AdsFill::NoFill;
+  else if (options.ads == "fail") ads.answer = AdsFill::Fail;
+  else if (options.ads == "skip") ads.answer = AdsFill::Skip;
+  ads.placements = {"rewardedVideo"};
+  engine.addSystem(std::make_unique<SimulatedAds>(engine, std::move(ads)));
   return {};
 }
 

@@ -6,7 +6,7 @@
 namespace hf {
 class Engine;
 void registerGameTypes();
-// Before the input and audio systems are made; once is enough, again does no harm.
+// Before the input and audio systems are made; a second call does nothing.
 void registerGameContent();
 // Call once the engine has its preference store; a later store (another run, a test) rebinds.
 void bindGameServices(Engine& engine);

@@ -1,5 +1,6 @@
 #include "app/statics.h"
 
+#include "combat/go_invisible.h"
 #include "combat/health.h"
 #include "gameflow/count_down.h"
 #include "gameflow/game_manager.h"
@@ -7,6 +8,14 @@
 #include "gameflow/ui_manager.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
+#include "rewards/ads_consent.h"
+#include "rewards/rewarded_ads_button.h"
+#include "rewards/social_sharing.h"
+#include "rewards/video_ad_rewards.h"
+#include "rewards/xp_ads.h"
+#include "rewards/xp_ads_mediator.h"
+#include "rewards/xp_time_nagging.h"
+#include "settings/deployment_settings.h"
 #include "settings/configuration_director.h"
 #include "settings/xp_settings.h"
 
@@ -19,10 +28,20 @@ void resetGameStatics() {
   CountDown::resetStatics();
   LoadLevelStuff::resetStatics();
   Health::resetStatics();
+  GoInvisible::resetStatics();
   SnakeStats::resetStatics();
   LevelUp::resetStatics();
   ConfigurationDirector::resetStatics();
   XPSettings::resetStatics();
+  XPTimeNagging::resetStatics();
+  XPAdsMediator::resetStatics();
+  XPAds::resetStatics();
+  XPBannerAds::resetStatics();
+  VideoAdRewards::resetStatics();
+  AdsConsent::resetStatics();
+  RewardedAdsButton::resetStatics();
+  XPPopupManager::resetStatics();
+  DeploymentSettings::resetStatics();
 }
 
 }  // namespace hf

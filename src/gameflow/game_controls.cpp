@@ -22,10 +22,11 @@ InputBindings gameInputBindings() {
   b.buttons = {
       {"Jump", {K::Space}, {pad::A}},
       {"Spit", {K::F, K::LeftControl}, {pad::B}},
-      {"Invisible", {K::E}, {pad::Y}},
+      {"Invisible", {K::R}, {pad::Y}},
       {"Bite", {K::B, K::RightControl}, {pad::X, pad::RightTrigger}},
       {"Poison", {K::G}, {}},
-      {"Camera", {}, {pad::RightShoulder}},
+      {"Camera", {K::V}, {pad::RightShoulder}},
+      {"Steering", {K::T}, {pad::LeftShoulder}},
       {"Submit", {K::Return}, {}},
       {"Cancel", {K::Escape, K::AndroidBack}, {}},
   };

@@ -14,6 +14,7 @@
 #include "progression/snake_stats.h"
 #include "rewards/xp_ads_mediator.h"
 #include "settings/configuration_director.h"
+#include "settings/deployment_settings.h"
 #include "settings/stored_values.h"
 #include "settings/xp_settings.h"
 
@@ -39,8 +40,7 @@ void GameManager::reflect(Reflector& r) {
       .field("mobile", &GameManager::mobile)
       .field("snakeStats", &GameManager::snakeStats)
       .field("smackObject", &GameManager::smackObject)
-      .field("playerHealth", &GameManager::playerHealth)
-      .field("storeHost", &GameManager::storeHost);
+      .field("playerHealth", &GameManager::playerHealth);
   r.method("StartGame", &GameManager::StartGame)
       .method("PauseGame", &GameManager::PauseGame)
       .method("UnPauseGame", &GameManager::UnPauseGame)
@@ -203,7 +203,9 @@ void GameManager::ReloadGame() { loadThroughLoader(engine().scenes().activeScene
 void GameManager::LoadMenu() { loadThroughLoader(XPSettings::sceneMainMenu); }
 
 void GameManager::LoadStore() {
-  const std::string url = storeHost + "/store/apps/details?id=com.quarrelbrook.hornfield";
+  // The store's host is a deployment setting; the page is always the app's own.
+  const std::string url =
+      DeploymentSettings::Get(engine(), "store.host") + "/store/apps/details?id=com.quarrelbrook.hornfield";
   if (DeviceServices* device = engine().system<DeviceServices>()) device->openUrl(url);
 }
 

@@ -43,8 +43,6 @@ class GameManager : public Component {
   Ref<SnakeStats> snakeStats;
   Ref<SmackObject> smackObject;
   Ref<Health> playerHealth;
-  // The Android store's address; the host is a deployment setting, the page is always the app's own.
-  std::string storeHost = "https://play.google.com";
 
   void StartGame();
   void PauseGame();

@@ -1,4 +1,4 @@
-// One line per audio event and per clip; add a sound by adding its recipe (game_sound_recipes.h) and a line.
+// One line per audio event and per clip; a new sound is a recipe (game_sound_recipes.h) and a line.
 #include "gameflow/game_sounds.h"
 
 #include "gameflow/game_sound_recipes.h"

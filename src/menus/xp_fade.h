@@ -68,10 +68,4 @@ class XPVideoButton : public Component {
  public:
   static void reflect(Reflector& r) { Base::reflect(r); }
 };
-class XPVideoAds : public Component {
-  HF_COMPONENT(XPVideoAds, Component)
- public:
-  static void reflect(Reflector& r) { Base::reflect(r); }
-};
-
 }  // namespace hf

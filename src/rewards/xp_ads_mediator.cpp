@@ -3,10 +3,35 @@
 #include "platform/ads/ads_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
+#include "platform/input/input_system.h"
+#include "rewards/ads_consent.h"
+#include "rewards/xp_time_nagging.h"
+#include "settings/deployment_settings.h"
 
 namespace hf {
 
-void XPAdsMediator::reflect(Reflector& r) { Base::reflect(r); }
+namespace {
+bool onIOS(Engine& engine) {
+  const InputSystem* input = engine.system<InputSystem>();
+  return input && input->platform() == Platform::IOS;
+}
+}  // namespace
+
+void XPAdsMediator::reflect(Reflector& r) {
+  Base::reflect(r);
+  r.field("showBanner", &XPAdsMediator::showBanner)
+      .field("showAdmobInter", &XPAdsMediator::showAdmobInter)
+      .field("showNonRewardVideo", &XPAdsMediator::showNonRewardVideo)
+      .field("adMobNowIntialized", &XPAdsMediator::adMobNowIntialized)
+      .field("isShowingAd", &XPAdsMediator::isShowingAd);
+  r.method("StartAds", &XPAdsMediator::StartAds);
+}
+
+void XPAdsMediator::resetStatics() {
+  testMode = false;
+  videoAdIdIOS.clear();
+  videoAdIdAndroid.clear();
+}
 
 void XPAdsMediator::ShowBanner(Engine& engine) {
   if (AdsService* ads = engine.system<AdsService>()) ads->showBanner();
@@ -22,6 +47,63 @@ bool XPAdsMediator::ShowInter(Engine& engine) {
   ads->showInterstitial();
   engine.log().info("showin admob inter");
   return true;
+}
+
+void XPAdsMediator::StartAds() { AdsConsent::ApplyOrAsk(engine()); }
+
+void XPAdsMediator::awake() {
+  Engine& e = engine();
+  if (videoAdIdAndroid.empty()) videoAdIdAndroid = DeploymentSettings::Get(e, "videoAds.gameIdAndroid");
+  if (videoAdIdIOS.empty()) videoAdIdIOS = DeploymentSettings::Get(e, "videoAds.gameIdIOS");
+  testMode = testMode || DeploymentSettings::GetBool(e, "videoAds.testMode", false);
+  // Each store's build talks to the network under its own game id.
+  gameId = onIOS(e) ? videoAdIdIOS : videoAdIdAndroid;
+  StartAds();
+  AdsService* ads = e.system<AdsService>();
+  if (!ads) return;
+  if (!ads->runtimeInitialized()) {
+    const char* os = onIOS(e) ? "bannerAds.ios" : "bannerAds.android";
+    ads->initializeRuntime({DeploymentSettings::Get(e, std::string(os) + "Banner"),
+                            DeploymentSettings::Get(e, std::string(os) + "Interstitial")});
+  }
+  ads->initializeVideo(gameId, testMode);
+}
+
+void XPAdsMediator::start() { startRoutine(iStartAds()); }
+
+Routine XPAdsMediator::iStartAds() {
+  const bool canShowAd = XPTimeNagging::GetTimeSinceLastAction(engine(), XPTimeNagging::PLAYER_FIRST_LOADED_APP) >
+                         XPTimeNagging::timeBeforeShowingAdsForFirstUserInSeconds;
+  co_await WaitForSeconds{0.2f};
+  if (!canShowAd) co_return;
+  for (;;) {
+    AdsService* ads = engine().system<AdsService>();
+    const bool up = ads && ads->mediationInitialized();
+    if (up && !isShowingAd) {
+      bool waitForInterstitial = false;
+      if (showBanner) {
+        ads->showBanner();
+      } else if (showAdmobInter) {
+        const int since = XPTimeNagging::GetTimeSinceLastAction(engine(), XPTimeNagging::PLAYER_LAST_WATCHED_INTERSTITIAL);
+        if (since == -1 || since > XPTimeNagging::minInterstitialTimeInSeconds) {
+          // An interstitial loads a moment after the network is up: the scene's one attempt waits
+          // for it rather than being spent before there is anything to show.
+          waitForInterstitial = !ads->interstitialReady();
+          if (!waitForInterstitial) {
+            ads->hideBanner();
+            ads->showInterstitial();
+            XPTimeNagging::SetNewTimeReset(engine(), XPTimeNagging::PLAYER_LAST_WATCHED_INTERSTITIAL);
+          }
+        }
+      } else if (showNonRewardVideo) {
+        ads->hideBanner();
+        ads->showVideo();
+      }
+      if (!waitForInterstitial) isShowingAd = true;
+    }
+    if (up) adMobNowIntialized = true;
+    co_await WaitForSeconds{1.f};
+  }
 }
 
 }  // namespace hf

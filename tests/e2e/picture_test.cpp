@@ -20,6 +20,7 @@
 #include "platform/ui/ui_types.h"
 #include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
+#include "support/source_tree.h"
 
 namespace hf {
 namespace {
@@ -56,7 +57,7 @@ void drawScene(Engine& engine, std::unique_ptr<Renderer> renderer, RenderSystem*
   render = &engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
   engine.addSystem(std::make_unique<UiSystem>(engine));
   std::string error;
-  ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+  ASSERT_TRUE(engine.scenes().open(test::dataDir(), error)) << error;
   ASSERT_TRUE(engine.scenes().loadNow("Demo", &error)) << error;
 }
 
@@ -181,6 +182,33 @@ TEST_F(PictureTest, ObjectsShowTheirLitColourWhereTheyStand) {
   }
 }
 
+TEST_F(PictureTest, VertexColoursTintAMeshMadeInCode) {
+  // A quad facing the camera in front of the crate: its left half's corners red, its right half's
+  // blue, under a white unlit material; the vertex colour is what shows.
+  auto quad = std::make_shared<MeshData>();
+  const Vec3 n{0, 0, -1};
+  for (const Vec3& p : {Vec3(-1, -0.5f, 0), Vec3(0, -0.5f, 0), Vec3(0, 0.5f, 0), Vec3(-1, 0.5f, 0),
+                        Vec3(0, -0.5f, 0), Vec3(1, -0.5f, 0), Vec3(1, 0.5f, 0), Vec3(0, 0.5f, 0)}) {
+    quad->positions.push_back(p);
+    quad->normals.push_back(n);
+    quad->colors.push_back(quad->positions.size() <= 4 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+  }
+  quad->indices = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6, 0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};  // both faces
+  SceneObject& o = engine.createObject("Painted");
+  o.transform().setPosition({0, 1, -1});
+  auto* m = o.addComponent<MeshRenderer>();
+  m->customMesh = quad;
+  m->color = {1, 1, 1, 1};
+  m->unlit = true;
+  draw();
+  expectColor(at(onScreen({-0.5f, 1, -1}).x, onScreen({-0.5f, 1, -1}).y), {1, 0, 0}, 3.f / 255.f, "the red half");
+  expectColor(at(onScreen({0.5f, 1, -1}).x, onScreen({0.5f, 1, -1}).y), {0, 0, 1}, 3.f / 255.f, "the blue half");
+  // The material's colour still multiplies.
+  m->color = {0.5f, 0.5f, 0.5f, 1};
+  draw();
+  expectColor(at(onScreen({-0.5f, 1, -1}).x, onScreen({-0.5f, 1, -1}).y), {0.5f, 0, 0}, 3.f / 255.f, "half red");
+}
+
 TEST_F(PictureTest, ADisabledRendererIsNotDrawn) {
   // "Hidden" would stand between the camera and the crate.
   const Vec2 p = onScreen({0, 1, 0});
@@ -219,6 +247,35 @@ TEST_F(PictureTest, TheUiIsDrawnOverTheScene) {
   draw();
   expectColor(at(40, 17), fill, 2.f / 255.f, "the filled half");
   EXPECT_GT(glm::length(at(150, 17) - fill), 0.3f) << "the empty half";
+}
+
+TEST_F(PictureTest, SeeThroughMeshesBlendOverWhatIsBehindThemFromFarToNear) {
+  // Two half see-through boxes in front of the crate, the nearer made first: drawn far to near, and
+  // neither hides what stands behind it.
+  auto seeThrough = [&](const char* name, float z, const Color& c) {
+    SceneObject& o = engine.createObject(name);
+    o.transform().setPosition({0, 1, z});
+    o.transform().setLocalScale(Vec3(0.5f));
+    MeshRenderer* m = o.addComponent<MeshRenderer>();
+    m->color = c;
+    m->unlit = true;
+  };
+  const Color nearColor{0.f, 1.f, 0.f, 0.5f}, farColor{0.f, 0.f, 1.f, 0.5f};
+  seeThrough("Near Glass", -2.f, nearColor);
+  seeThrough("Far Glass", -1.f, farColor);
+  draw();
+  const Vec3 crate = lit({0.8f, 0.25f, 0.2f}, {0, 0, -1});
+  const Vec3 behindNear = 0.5f * Vec3(farColor) + 0.5f * crate;
+  const Vec3 want = 0.5f * Vec3(nearColor) + 0.5f * behindNear;
+  const Vec2 p = onScreen({0, 1, -2});
+  expectColor(at(p.x, p.y), want, 4.f / 255.f, "both glasses over the crate");
+  // Near to far would give another colour: the test tells the orders apart.
+  const Vec3 wrong = 0.5f * Vec3(farColor) + 0.5f * (0.5f * Vec3(nearColor) + 0.5f * crate);
+  EXPECT_GT(glm::length(want - wrong), 0.2f);
+  // With the far glass off, the near one alone keeps half of the crate behind it.
+  engine.find("Far Glass")->getComponent<MeshRenderer>()->setEnabled(false);
+  draw();
+  expectColor(at(p.x, p.y), 0.5f * Vec3(nearColor) + 0.5f * crate, 4.f / 255.f, "the near glass over the crate");
 }
 
 TEST_F(PictureTest, FogFadesTheDistanceAndTheHorizon) {

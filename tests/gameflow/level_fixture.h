@@ -32,6 +32,8 @@
 #include "app/engine_setup.h"
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
+#include "support/source_tree.h"
+#include "support/temp_dir.h"
 
 namespace hf::test {
 
@@ -49,7 +51,7 @@ class LevelTest : public EngineTest {
     audio = &engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
     device = &engine.addSystem(std::make_unique<RecordingDevice>(engine));
     std::string error;
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
 
   // Loads the level and runs its first frame: the level then waits behind its start panel.
@@ -63,7 +65,7 @@ class LevelTest : public EngineTest {
   // leaving the level must still change scene rather than strand the player.
   void openBuildWithoutMenus() {
     namespace fs = std::filesystem;
-    const std::string data = std::string(HF_SOURCE_DIR) + "/data";
+    const std::string data = dataDir();
     const std::string root = makeTempDir("hf-level-only-");
     ASSERT_FALSE(root.empty());
     fs::create_directories(root + "/scenes");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/engine_setup.h"
+#include "app/game_types.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/null_renderer.h"
 #include "backends/headless/recording_ads.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
+#include "support/source_tree.h"
 
 namespace hf::test {
 
@@ -33,6 +35,7 @@ class MenuTest : public EngineTest {
 
   void SetUp() override {
     registerAllTypes();
+    bindGameServices(engine);
     input = &engine.addSystem(std::make_unique<StandardInput>(engine));
     ui = &engine.addSystem(std::make_unique<UiSystem>(engine));
     engine.addSystem(std::make_unique<TweenSystem>(engine));
@@ -41,8 +44,11 @@ class MenuTest : public EngineTest {
     device = &engine.addSystem(std::make_unique<RecordingDevice>(engine));
     render = &engine.addSystem(
         std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderer>(&engine.log(), Vec2(1280.f, 720.f))));
+    // An install whose player has answered the first start's question about adverts and their data,
+    // which otherwise covers the menu until it is answered.
+    engine.prefs().setInt("AdsConsent", 1);
     std::string error;
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
 
   void load(const std::string& name) {
@@ -78,6 +84,37 @@ class MenuTest : public EngineTest {
     frames(1);
   }
   bool logHas(const std::string& text) { return engine.log().contains(text); }
+  // The first active object of that name (or path) that carries a button, or null.
+  Button* buttonNamed(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+      SceneObject* o = engine.find(name);
+      return o ? o->getComponent<Button>() : nullptr;
+    }
+    Button* found = nullptr;
+    engine.forEachObject(
+        [&](SceneObject& o) {
+          Button* b = o.name() == name ? o.getComponent<Button>() : nullptr;
+          if (b && (!found || (!found->canClick() && b->canClick()))) found = b;
+        },
+        false);
+    return found;
+  }
+  // A press and release of the mouse at the middle of the button, as a player clicks: it reaches the
+  // button only when nothing covers it. Three frames: down, up, and one for what the click set going.
+  bool press(const std::string& name) {
+    Button* b = buttonNamed(name);
+    if (!b) return false;
+    const Canvas* c = b->canvas();
+    const Vec4 r = b->canvasRect();
+    const Vec2 at = c->canvasToScreen({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, c->screenPixels());
+    auto clicks = std::make_shared<int>(0);  // the listener stays with the button; the count with it
+    b->onClick.addListener([clicks](const Value&) { ++*clicks; });
+    input->pushEvent({InputEvent::Type::PointerDown, Key::Unknown, {}, 0.f, at, 0});
+    frames(1);
+    input->pushEvent({InputEvent::Type::PointerUp, Key::Unknown, {}, 0.f, at, 0});
+    frames(2);
+    return *clicks > 0;
+  }
 };
 
 }  // namespace hf::test

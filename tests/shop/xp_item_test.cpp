@@ -13,7 +13,7 @@
 #include "shop/xp_item.h"
 #include "shop/xp_load_data.h"
 #include "support/engine_fixture.h"
-#include "support/run_game.h"
+#include "support/temp_dir.h"
 
 namespace hf::test {
 namespace {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/source_tree.h"
+
 namespace hf::test {
 
 namespace {
@@ -20,12 +22,6 @@ std::string slurp(const std::string& path) {
   return ss.str();
 }
 }  // namespace
-
-std::string makeTempDir(const std::string& prefix) {
-  std::string tmpl = testing::TempDir() + prefix + "XXXXXX";
-  char* made = mkdtemp(tmpl.data());
-  return made ? std::string(made) : std::string();
-}
 
 GameRun runGame(const std::vector<std::string>& args) {
   GameRun r;
@@ -38,7 +34,7 @@ GameRun runGame(const std::vector<std::string>& args) {
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
-    std::string bin = HF_GAME_BINARY;
+    std::string bin = gameBinary();
     argv.push_back(bin.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());

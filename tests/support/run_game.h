@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace hf::test {
 
 struct GameRun {
@@ -12,7 +14,5 @@ struct GameRun {
 };
 
 GameRun runGame(const std::vector<std::string>& args);
-// A new empty folder under the test temp dir.
-std::string makeTempDir(const std::string& prefix);
 
 }  // namespace hf::test

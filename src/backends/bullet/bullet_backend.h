@@ -64,8 +64,13 @@ class BulletBackend final : public PhysicsBackend {
   void takeWoken(std::vector<BodyOwner*>& out) override;
   // The world's side: how a body ended the step (asleep or not).
   void noteActivation(const btRigidBody& body);
-  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
-                const ContactFilter* filter) override;
+  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override {
+    readContacts(pairs, points, nullptr);
+  }
+  void wantedContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                      const ContactFilter& filter) override {
+    readContacts(pairs, points, &filter);
+  }
 
   bool raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter, RawHit& hit) override;
   void raycastAll(const Vec3& from, const Vec3& to, const QueryFilter& filter, std::vector<RawHit>& hits) override;
@@ -93,6 +98,8 @@ class BulletBackend final : public PhysicsBackend {
   int childOf(const btCollisionObject* o, int index) const;
   // Whether the object is made of several child shapes.
   bool compound(const btCollisionObject* o) const;
+  // The pairs after the last step: every one, or those `filter` wants.
+  void readContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points, const ContactFilter* filter);
   // How the contact filter sees an object of one shape, asked again only when its answers change.
   const ContactFilter::Side& sideOf(const btCollisionObject* o, BodyOwner* owner, const ContactFilter& filter);
 

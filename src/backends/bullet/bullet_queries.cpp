@@ -88,8 +88,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-void BulletBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
-                             const ContactFilter* filter) {
+void BulletBackend::readContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                                 const ContactFilter* filter) {
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);

@@ -1,4 +1,5 @@
-// Uploading meshes: one interleaved buffer of positions and normals, one of 32-bit indices.
+// Uploading meshes: one interleaved buffer of positions, normals and colours (white where a mesh has
+// none), one of 32-bit indices.
 #include "backends/gl/gl_mesh_cache.h"
 
 #include <algorithm>
@@ -24,11 +25,13 @@ const GlMesh& GlMeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
   if (m.vao) release(m);  // the address now holds another mesh
 
   std::vector<float> interleaved;
-  interleaved.reserve(mesh->positions.size() * 6);
+  constexpr GLsizei kFloats = 10;
+  interleaved.reserve(mesh->positions.size() * kFloats);
   for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
     const Vec3 p = mesh->positions[i];
     const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : axis::up;
-    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    const Color c = i < mesh->colors.size() ? mesh->colors[i] : Color(1.f);
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
   }
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
@@ -36,10 +39,13 @@ const GlMesh& GlMeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                GL_STATIC_DRAW);
+  constexpr GLsizei stride = kFloats * sizeof(float);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
   glGenBuffers(1, &m.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
   // Indices past the vertices would read outside the buffer: such a mesh draws nothing.

@@ -117,14 +117,12 @@ std::size_t GlMeshPass::draw(const FrameDesc& f, bool seeThrough) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
-  if (seeThrough) {
-    glEnable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-  } else {
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-  }
+  if (seeThrough) glEnable(GL_BLEND);
+  else glDisable(GL_BLEND);
+  // See-through meshes show their front faces only: with no depth written, a closed mesh's inner
+  // faces would blend in a second time, in whatever order its triangles come.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   setUniforms(program_, f);
   // Runs of one mesh (see-through ones one at a time, to keep their order).
   for (std::size_t start = 0; start < order.size();) {

@@ -1,6 +1,7 @@
 // The GL renderer's mesh pass: every mesh comes from the mesh cache and is drawn instanced (a model
 // matrix and a colour per instance), one draw per mesh for solid meshes, near to far; see-through
-// meshes are drawn one by one, far to near.
+// meshes (alpha below 1) are drawn after everything solid, one by one, far to near, blended, their
+// front faces only and without writing depth.
 #pragma once
 #include <epoxy/gl.h>
 

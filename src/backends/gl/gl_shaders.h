@@ -40,8 +40,9 @@ void shade(vec3 world, vec3 n, vec4 color, bool unlit) {
 }
 )";
 
-// Instanced: a model matrix, colour and unlit flag per instance. Normals go through the model's
-// rotation and inverse scale, exact for what transforms make.
+// Instanced: a model matrix, colour and unlit flag per instance; a colour per vertex multiplies the
+// instance's (white for meshes without vertex colours). Normals go through the model's rotation and
+// inverse scale, exact for what transforms make.
 inline constexpr const char* kMeshInstancedMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -51,11 +52,12 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iUnlit;
+layout(location = 8) in vec4 aColor;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
   vec3 squares = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
   vec3 n = normalize(mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz) * (aNormal / max(squares, vec3(1e-12))));
-  shade(world.xyz, n, iColor, iUnlit > 0.5);
+  shade(world.xyz, n, iColor * aColor, iUnlit > 0.5);
 }
 )";
 

@@ -77,8 +77,7 @@ void NullPhysicsBackend::worldBounds(BodyHandle h, Vec3& min, Vec3& max) const {
   }
 }
 
-void NullPhysicsBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
-                                  const ContactFilter*) {
+void NullPhysicsBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) {
   pairs.clear();
   points.clear();
 }

@@ -1,6 +1,7 @@
 // The physics backend of tests that need no contacts: it keeps every body's pose, velocities and
 // shapes as it is told and simulates nothing. No body moves by itself (gravity, forces and impulses
 // change nothing), nothing touches, and queries hit nothing. Bounds come from the shapes' sizes.
+// A test may derive from it to report contacts of its own.
 #pragma once
 #include <map>
 #include <memory>
@@ -13,7 +14,7 @@ namespace hf {
 
 class Engine;
 
-class NullPhysicsBackend final : public PhysicsBackend {
+class NullPhysicsBackend : public PhysicsBackend {
  public:
   void setGravity(const Vec3&) override {}
   BodyHandle createBody(const BodyDesc& desc) override;
@@ -42,8 +43,7 @@ class NullPhysicsBackend final : public PhysicsBackend {
   void worldBounds(BodyHandle h, Vec3& min, Vec3& max) const override;
 
   void step(float) override {}
-  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
-                const ContactFilter* filter) override;
+  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override;
 
   bool raycast(const Vec3&, const Vec3&, const QueryFilter&, RawHit&) override { return false; }
   void raycastAll(const Vec3&, const Vec3&, const QueryFilter&, std::vector<RawHit>& hits) override { hits.clear(); }

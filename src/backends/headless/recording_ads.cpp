@@ -1,12 +1,10 @@
 #include "backends/headless/recording_ads.h"
 
-#include <algorithm>
-
 namespace hf {
 
-void RecordingAds::initializeMediation(std::string_view appKey) {
-  calls_.push_back("initializeMediation:" + std::string(appKey));
-  mediationInitialized_ = true;
+void RecordingAds::initializeRuntime(const AdUnits& units) {
+  calls_.push_back("initializeRuntime:" + units.banner);
+  runtimeInitialized_ = true;
 }
 
 void RecordingAds::setConsent(bool granted) {
@@ -26,8 +24,6 @@ void RecordingAds::hideBanner() {
 
 bool RecordingAds::interstitialReady() const { return fill_ != AdsFill::NoFill; }
 
-void RecordingAds::loadInterstitial() { calls_.push_back("loadInterstitial"); }
-
 void RecordingAds::showInterstitial() {
   calls_.push_back("showInterstitial");
   if (interstitialReady() && fill_ != AdsFill::Fail) ++interstitialsShown_;
@@ -38,30 +34,30 @@ void RecordingAds::initializeVideo(std::string_view gameId, bool testMode) {
   videoInitialized_ = true;
 }
 
-bool RecordingAds::isVideoReady(std::string_view) const { return fill_ != AdsFill::NoFill; }
+bool RecordingAds::isVideoReady(std::string_view placement) const {
+  if (auto it = readiness_.find(placement); it != readiness_.end()) return it->second;
+  return fill_ != AdsFill::NoFill;
+}
+
+void RecordingAds::setVideoReady(const std::string& placement, bool ready) {
+  const bool was = isVideoReady(placement);
+  readiness_[placement] = ready;
+  if (ready && !was) events_.ready(placement);
+}
 
 void RecordingAds::showVideo(std::string_view placement, std::function<void(ShowResult)> done) {
   calls_.push_back("showVideo:" + std::string(placement));
+  if (holdResults_) return;
   ShowResult result = ShowResult::Failed;
-  if (fill_ == AdsFill::Fill) result = ShowResult::Finished;
-  if (fill_ == AdsFill::Skip) result = ShowResult::Skipped;
-  // Listeners may remove themselves while being told; walk a copy.
-  const auto listeners = listeners_;
-  if (result == ShowResult::Failed) {
-    for (AdsListener* l : listeners) l->onVideoError(fill_ == AdsFill::NoFill ? "no fill" : "the video failed to play");
+  if (!isVideoReady(placement)) {
+    events_.error("the placement \"" + std::string(placement) + "\" has no video ready");
+  } else if (fill_ == AdsFill::Fail) {
+    events_.error("the video failed to play");
   } else {
-    for (AdsListener* l : listeners) l->onVideoStarted(placement);
+    result = fill_ == AdsFill::Skip ? ShowResult::Skipped : ShowResult::Finished;
+    events_.started(placement);
   }
-  for (AdsListener* l : listeners) l->onVideoFinished(placement, result);
-  if (done) done(result);
-}
-
-void RecordingAds::addListener(AdsListener* l) {
-  if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
-}
-
-void RecordingAds::removeListener(AdsListener* l) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+  events_.finished(placement, result, std::move(done));
 }
 
 }  // namespace hf

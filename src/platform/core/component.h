@@ -146,14 +146,15 @@ class Component : public Tracked {
   std::unique_ptr<std::vector<KindSlot>> kindSlots_;  // slot in each kind list it is in (ComponentKinds)
 };
 
-// Put in the body of every concrete component class.
+// Put in the body of every concrete component class. (Its local name keeps clear of fields such as
+// "info" that a component may declare.)
 #define HF_COMPONENT(Type, BaseType)                                               \
  public:                                                                           \
   using Base = BaseType;                                                           \
   static constexpr std::string_view kTypeName = #Type;                             \
   const ::hf::TypeInfo& typeInfo() const override {                                \
-    static const ::hf::TypeInfo& info = ::hf::TypeRegistry::global().add<Type>();  \
-    return info;                                                                   \
+    static const ::hf::TypeInfo& hfTypeInfo_ = ::hf::TypeRegistry::global().add<Type>(); \
+    return hfTypeInfo_;                                                            \
   }                                                                                \
                                                                                    \
  private:

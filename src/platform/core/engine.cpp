@@ -40,12 +40,17 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   return ref;
 }
 
+// The walks over whole trees here keep lists of their own instead of recursing, so that a tree as
+// deep as a scene file may nest cannot run out of stack.
+
 void Engine::bringToLife(SceneObject& root) {
-  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-    o.live_ = true;
-    for (auto& c : o.children_) mark(*c);
-  };
-  mark(root);
+  std::vector<SceneObject*> todo{&root};
+  while (!todo.empty()) {
+    SceneObject* o = todo.back();
+    todo.pop_back();
+    o->live_ = true;
+    for (auto& c : o->children_) todo.push_back(c.get());
+  }
   const SceneObject* p = root.parent();
   const bool parentActive = p ? p->activeInHierarchy_ : true;
   root.activeInHierarchy_ = false;
@@ -119,10 +124,10 @@ void Engine::flushStarts() {
 // places it first, so awake sees where it stands.
 SceneObject* Engine::buildInstance(const Template& t, SceneObject* parent) {
   if (!t.data) return nullptr;
-  SceneBuilder builder(*this, t.source, &t.data->text, nullptr);
+  SceneBuilder builder(*this, t.source, t.data->text.get(), nullptr);
   std::vector<std::unique_ptr<SceneObject>> local;
   SceneObject* root = nullptr;
-  if (!builder.createTree(t.data->object, nullptr, &local, {}, &root)) {
+  if (!builder.createTree(t.data->object, nullptr, &local, t.data->place, &root)) {
     log_.error(builder.error());
     return nullptr;
   }
@@ -174,20 +179,33 @@ void Engine::destroy(Component& c, float delay) {
 
 void Engine::destroyTree(SceneObject& o) {
   // Disable the whole tree first (onDisable), then onDestroy top down, then free.
-  std::function<void(SceneObject&)> markAll = [&](SceneObject& x) {
-    x.destroyQueued_ = true;
-    for (auto& c : x.children_) markAll(*c);
-  };
   if (o.activeInHierarchy_) {
     o.destroyQueued_ = true;
     o.refreshActive(false);
   }
-  markAll(o);
-  std::function<void(SceneObject&)> finish = [&](SceneObject& x) {
+  std::vector<SceneObject*> todo{&o};
+  while (!todo.empty()) {
+    SceneObject* x = todo.back();
+    todo.pop_back();
+    x->destroyQueued_ = true;
+    for (auto& c : x->children_) todo.push_back(c.get());
+  }
+  // Top down in file order; each object's children counted afresh, as onDestroy may add one.
+  const auto retire = [&](SceneObject& x) {
     for (auto& c : x.components_) retireComponent(*c);
-    for (std::size_t i = 0; i < x.children_.size(); ++i) finish(*x.children_[i]);
   };
-  finish(o);
+  retire(o);
+  std::vector<std::pair<SceneObject*, std::size_t>> open{{&o, 0}};  // and the next child to finish
+  while (!open.empty()) {
+    auto& [x, next] = open.back();
+    if (next >= x->children_.size()) {
+      open.pop_back();
+      continue;
+    }
+    SceneObject& child = *x->children_[next++];
+    retire(child);
+    open.push_back({&child, 0});
+  }
 }
 
 void Engine::destroyImmediate(SceneObject& o) {
@@ -247,14 +265,17 @@ std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) { return 
 
 void Engine::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) {
   std::vector<SceneObject*> all;  // collected first: fn may create or reparent objects
-  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-    if (!includeInactive && !o.activeInHierarchy_) return;
-    if (o.destroyQueued_) return;
-    all.push_back(&o);
-    for (auto& c : o.children_) collect(*c);
-  };
-  for (auto& r : scenes_.roots()) collect(*r);
-  for (auto& r : scenes_.persistentRoots()) collect(*r);
+  std::vector<SceneObject*> todo;  // depth first in file order: the next at the back
+  for (auto* roots : {&scenes_.persistentRoots(), &scenes_.roots()})
+    for (auto it = roots->rbegin(); it != roots->rend(); ++it) todo.push_back(it->get());
+  while (!todo.empty()) {
+    SceneObject* o = todo.back();
+    todo.pop_back();
+    if (!includeInactive && !o->activeInHierarchy_) continue;
+    if (o->destroyQueued_) continue;
+    all.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) todo.push_back(it->get());
+  }
   std::vector<Ref<SceneObject>> refs(all.begin(), all.end());
   for (auto& r : refs)
     if (SceneObject* o = r.get()) fn(*o);

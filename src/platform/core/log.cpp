@@ -44,8 +44,14 @@ bool Log::openFile(const std::string& path, std::string* why) {
   return true;
 }
 
+namespace {
+const char* prefixOf(LogLevel level) {
+  return level == LogLevel::Warning ? "warning: " : level == LogLevel::Error ? "error: " : "";
+}
+}  // namespace
+
 void Log::write(LogLevel level, std::string_view line) {
-  const char* prefix = level == LogLevel::Warning ? "warning: " : level == LogLevel::Error ? "error: " : "";
+  const char* prefix = prefixOf(level);
   if (file_) {
     std::fprintf(file_, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     std::fflush(file_);
@@ -53,7 +59,17 @@ void Log::write(LogLevel level, std::string_view line) {
   if (echo_ || level == LogLevel::Error) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   }
-  if (keep_) lines_.emplace_back(line);
+  if (keep_) {
+    lines_.emplace_back(line);
+    levels_.push_back(level);
+  }
+}
+
+std::vector<std::string> Log::problems() const {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (levels_[i] != LogLevel::Info) out.push_back(prefixOf(levels_[i]) + lines_[i]);
+  return out;
 }
 
 bool Log::contains(std::string_view text) const {

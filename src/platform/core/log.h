@@ -32,13 +32,19 @@ class Log {
   const std::vector<std::string>& lines() const { return lines_; }
   bool contains(std::string_view text) const;  // any line that holds `text`
   int count(std::string_view text) const;      // lines equal to `text`
-  void clear() { lines_.clear(); }
+  // The warning and error lines kept, each with its "warning: " or "error: " in front.
+  std::vector<std::string> problems() const;
+  void clear() {
+    lines_.clear();
+    levels_.clear();
+  }
 
  private:
   std::FILE* file_ = nullptr;
   bool echo_ = false;
   bool keep_ = true;
   std::vector<std::string> lines_;
+  std::vector<LogLevel> levels_;  // of each kept line
 };
 
 }  // namespace hf

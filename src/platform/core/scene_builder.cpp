@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/field_source.h"
+#include "platform/core/json_depth.h"
 #include "platform/core/scene_object.h"
 
 namespace hf {
@@ -15,7 +16,21 @@ using nlohmann::json;
 
 // ---- JSON text helpers ---------------------------------------------------------------------
 
+
 bool parseJsonText(const std::string& text, json& out, std::string& error) {
+  if (text.size() > kMaxSceneFileBytes) {
+    error = " the file is larger than " + std::to_string(kMaxSceneFileBytes >> 20) + " MB";
+    return false;
+  }
+  // Refused before parsing: a deep enough text would take memory out of all proportion to its size.
+  if (const std::size_t at = jsonTooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
+    const auto lineStart = text.rfind('\n', at);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    const std::size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+    error = std::to_string(line) + ":" + std::to_string(column) + ": nested deeper than " +
+            std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
   try {
     out = json::parse(text);
     return true;
@@ -154,10 +169,16 @@ int lineOfJsonPath(const std::string& text, const std::vector<std::string>& path
 }
 
 int countObjects(const json& desc) {
-  if (!desc.is_object()) return 1;
-  int n = 1;
-  if (auto it = desc.find("children"); it != desc.end() && it->is_array())
-    for (const auto& c : *it) n += countObjects(c);
+  int n = 0;
+  std::vector<const json*> todo{&desc};
+  while (!todo.empty()) {
+    const json* d = todo.back();
+    todo.pop_back();
+    ++n;
+    if (!d->is_object()) continue;
+    if (auto it = d->find("children"); it != d->end() && it->is_array())
+      for (const auto& c : *it) todo.push_back(&c);
+  }
   return n;
 }
 
@@ -243,17 +264,27 @@ class JsonFieldSource final : public FieldSource {
   SceneObject& treeRoot_;
 };
 
+// "objects[2].children[0] (Lamp).components[1] (Light).range"; a deep place keeps its first and last
+// steps, so a message stays one readable line.
 std::string pathText(const std::vector<std::string>& path) {
-  std::string out;
+  std::vector<std::string> pieces;
   for (const auto& p : path) {
     if (p.empty()) continue;
     if (p[0] == '@') {
-      out += " (" + p.substr(1) + ")";
+      pieces.push_back(" (" + p.substr(1) + ")");
       continue;
     }
     const bool index = std::all_of(p.begin(), p.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    if (index) out += "[" + p + "]";
-    else out += (out.empty() ? "" : ".") + p;
+    pieces.push_back(index ? "[" + p + "]" : (pieces.empty() ? "" : ".") + p);
+  }
+  constexpr std::size_t kHead = 8, kTail = 12;
+  std::string out;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces.size() > kHead + kTail && i == kHead) {
+      out += " ... ";
+      i = pieces.size() - kTail;
+    }
+    out += pieces[i];
   }
   return out;
 }
@@ -264,14 +295,40 @@ bool isComment(const std::string& key) { return !key.empty() && (key[0] == '_' |
 
 // ---- the builder ---------------------------------------------------------------------------
 
+// One step of the way to a value ("objects", "3", "@Lamp"), linked to the step before it. Steps are
+// shared by everything below them, so a place costs one step however deep it is.
+struct SceneBuilder::Place {
+  const Place* up;
+  std::string step;
+};
+
 struct SceneBuilder::FieldJob {
   Component* component;
   const json* desc;
   SceneObject* self;
   SceneObject* treeRoot;
-  std::vector<std::string> path;
+  const Place* at;
   std::string file;
   const std::string* text;
+};
+
+// An object description waiting to be built. The builder keeps them on a stack of its own rather
+// than the call stack, so that nesting costs memory in proportion to the file, never a crash.
+struct SceneBuilder::Task {
+  enum class Kind { Object, FinishCopy };
+  Kind kind = Kind::Object;
+  const json* desc = nullptr;
+  SceneObject* parent = nullptr;  // or, for a top object, it goes to `into`
+  std::vector<std::unique_ptr<SceneObject>>* into = nullptr;
+  const Place* at = nullptr;
+  int depth = 1;
+  SceneObject* treeRoot = nullptr;  // the top of the tree it joins; null: it is the top
+  std::string file;
+  const std::string* text = nullptr;
+  SceneObject** createdOut = nullptr;
+  // FinishCopy: the template's tree, built just before, waits here for the copy's own settings.
+  std::shared_ptr<std::vector<std::unique_ptr<SceneObject>>> copy;
+  const Template* tpl = nullptr;
 };
 
 SceneBuilder::SceneBuilder(Engine& engine, std::string file, const std::string* text,
@@ -280,7 +337,15 @@ SceneBuilder::SceneBuilder(Engine& engine, std::string file, const std::string* 
 
 SceneBuilder::~SceneBuilder() = default;
 
-bool SceneBuilder::fail(const std::vector<std::string>& path, const std::string& what) {
+const SceneBuilder::Place* SceneBuilder::place(const Place* up, std::string step) {
+  places_.push_back({up, std::move(step)});
+  return &places_.back();
+}
+
+bool SceneBuilder::fail(const Place* at, const std::string& what) {
+  std::vector<std::string> path;
+  for (const Place* p = at; p; p = p->up) path.push_back(p->step);
+  std::reverse(path.begin(), path.end());
   const int line = text_ ? lineOfJsonPath(*text_, path) : 0;
   error_ = file_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
            (path.empty() ? std::string() : pathText(path) + ": ") + what;
@@ -293,125 +358,168 @@ const Template* SceneBuilder::findTemplate(const std::string& name) {
   return engine_.scenes().findTemplate(name);
 }
 
-namespace {
-std::vector<std::string> withKey(std::vector<std::string> path, std::string key) {
-  path.push_back(std::move(key));
-  return path;
-}
-}  // namespace
-
 bool SceneBuilder::createTree(const json& desc, SceneObject* parent, std::vector<std::unique_ptr<SceneObject>>* into,
                               const std::vector<std::string>& path, SceneObject** createdOut) {
-  if (!desc.is_object()) return fail(path, "an object must be written as { ... }");
-  std::unique_ptr<SceneObject> made = makeObject(desc, path);
-  if (!made) return false;
-  SceneObject* obj = made.get();
-  if (parent) parent->adoptChild(std::move(made));
-  else into->push_back(std::move(made));
-  ++created_;
-  if (createdOut) *createdOut = obj;
-  SceneObject* treeRoot = obj;
-  for (SceneObject* p = parent; p; p = p->parent()) treeRoot = p;
-  return readObjectKeys(desc, *obj, path) && readTransform(desc, *obj, path) &&
-         addComponents(desc, *obj, *treeRoot, path) && createChildren(desc, *obj, path);
+  const Place* at = nullptr;
+  for (const auto& step : path) at = place(at, step);
+  int depth = 1;
+  for (SceneObject* p = parent; p; p = p->parent()) ++depth;
+  SceneObject* treeRoot = parent;
+  while (treeRoot && treeRoot->parent()) treeRoot = treeRoot->parent();
+
+  tasks_.clear();
+  copying_.clear();
+  Task first;
+  first.desc = &desc;
+  first.parent = parent;
+  first.into = into;
+  first.at = at;
+  first.depth = depth;
+  first.treeRoot = treeRoot;
+  first.file = file_;
+  first.text = text_;
+  first.createdOut = createdOut;
+  tasks_.push_back(std::move(first));
+
+  const std::string savedFile = file_;
+  const std::string* savedText = text_;
+  bool ok = true;
+  while (ok && !tasks_.empty()) {
+    Task task = std::move(tasks_.back());
+    tasks_.pop_back();
+    file_ = task.file;  // messages name the file the description is in: the scene's or a template's
+    text_ = task.text;
+    ok = task.kind == Task::Kind::Object ? buildObject(task) : finishCopy(task);
+  }
+  file_ = savedFile;
+  text_ = savedText;
+  tasks_.clear();
+  copying_.clear();
+  return ok;
 }
 
-// A plain object of the name the description gives, or a copy of the template it names.
-std::unique_ptr<SceneObject> SceneBuilder::makeObject(const json& desc, const std::vector<std::string>& path) {
+// A plain object is made and filled in at once; a copy of a template first has the template's tree
+// built (the task just above), and its own settings go on once that is done.
+bool SceneBuilder::buildObject(Task& task) {
+  const json& desc = *task.desc;
+  if (!desc.is_object()) return fail(task.at, "an object must be written as { ... }");
+  if (task.depth > kMaxObjectDepth)
+    return fail(task.at, "objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   auto t = desc.find("template");
   if (t == desc.end()) {
     std::string name = "Object";
     if (auto n = desc.find("name"); n != desc.end()) {
-      if (!n->is_string()) {
-        fail(withKey(path, "name"), "\"name\" must be a string");
-        return nullptr;
-      }
+      if (!n->is_string()) return fail(place(task.at, "name"), "\"name\" must be a string");
       name = n->get<std::string>();
     }
-    return std::make_unique<SceneObject>(engine_, name);
+    return fillIn(task, std::make_unique<SceneObject>(engine_, name));
   }
-  if (!t->is_string()) {
-    fail(withKey(path, "template"), "\"template\" must be the name of a template");
-    return nullptr;
-  }
+  if (!t->is_string()) return fail(place(task.at, "template"), "\"template\" must be the name of a template");
   const Template* tpl = findTemplate(t->get<std::string>());
-  if (!tpl) {
-    fail(withKey(path, "template"), "no template named \"" + t->get<std::string>() + "\"");
-    return nullptr;
+  if (!tpl || !tpl->data) return fail(place(task.at, "template"), "no template named \"" + t->get<std::string>() + "\"");
+  if (std::find(copying_.begin(), copying_.end(), tpl) != copying_.end()) {
+    std::string chain;
+    for (const Template* c : copying_) chain += "\"" + c->name + "\" > ";
+    if (copying_.size() > 8) chain = "\"" + copying_.front()->name + "\" > ... > \"" + copying_.back()->name + "\" > ";
+    return fail(place(task.at, "template"),
+                "the template \"" + tpl->name + "\" contains a copy of itself (" + chain + "\"" + tpl->name + "\")");
   }
-  // The template's own content reports its own file.
-  const std::string savedFile = file_;
-  const std::string* savedText = text_;
-  file_ = tpl->source;
-  text_ = &tpl->data->text;
-  std::vector<std::unique_ptr<SceneObject>> local;
-  const bool ok = createTree(tpl->data->object, nullptr, &local, {});
-  file_ = savedFile;
-  text_ = savedText;
-  if (!ok) return nullptr;
-  std::unique_ptr<SceneObject> obj = std::move(local.front());
-  if (auto n = desc.find("name"); n != desc.end() && n->is_string()) obj->setName(n->get<std::string>());
-  return obj;
+  copying_.push_back(tpl);
+
+  Task finish = task;
+  finish.kind = Task::Kind::FinishCopy;
+  finish.copy = std::make_shared<std::vector<std::unique_ptr<SceneObject>>>();
+  finish.tpl = tpl;
+  Task inner;
+  inner.desc = &tpl->data->object;
+  inner.into = finish.copy.get();
+  for (const auto& step : tpl->data->place) inner.at = place(inner.at, step);
+  inner.depth = task.depth;  // the template's top object is the copy itself
+  inner.file = tpl->source;  // the template's own content reports its own file
+  inner.text = tpl->data->text.get();
+  tasks_.push_back(std::move(finish));
+  tasks_.push_back(std::move(inner));
+  return true;
+}
+
+bool SceneBuilder::finishCopy(Task& task) {
+  // Templates are copied depth first, so the one that ends is the last one begun.
+  copying_.pop_back();
+  std::unique_ptr<SceneObject> obj = std::move(task.copy->front());
+  if (auto n = task.desc->find("name"); n != task.desc->end() && n->is_string()) obj->setName(n->get<std::string>());
+  return fillIn(task, std::move(obj), /*counted=*/true);
+}
+
+// Places the object, then reads its keys, transform and components, and queues its children.
+bool SceneBuilder::fillIn(Task& task, std::unique_ptr<SceneObject> made, bool counted) {
+  if (!counted && ++created_ > kMaxObjectsPerBuild)
+    return fail(task.at, "more than " + std::to_string(kMaxObjectsPerBuild) + " objects in one scene or copy");
+  SceneObject* obj = made.get();
+  if (task.parent) task.parent->adoptChild(std::move(made));
+  else task.into->push_back(std::move(made));
+  if (task.createdOut) *task.createdOut = obj;
+  SceneObject& treeRoot = task.treeRoot ? *task.treeRoot : *obj;
+  const json& desc = *task.desc;
+  return readObjectKeys(desc, *obj, task.at) && readTransform(desc, *obj, task.at) &&
+         addComponents(desc, *obj, treeRoot, task.at) && queueChildren(desc, *obj, treeRoot, task);
 }
 
 // The object's own keys besides its transform, components and children: tag and active.
-bool SceneBuilder::readObjectKeys(const json& desc, SceneObject& obj, const std::vector<std::string>& path) {
+bool SceneBuilder::readObjectKeys(const json& desc, SceneObject& obj, const Place* at) {
   for (auto it = desc.begin(); it != desc.end(); ++it) {
     const std::string& key = it.key();
     if (isComment(key) || key == "template" || key == "name" || key == "position" || key == "rotation" ||
         key == "scale" || key == "components" || key == "children")
       continue;
-    auto p = withKey(path, key);
     if (key == "tag") {
-      if (!it->is_string()) return fail(p, "\"tag\" must be a string");
+      if (!it->is_string()) return fail(place(at, key), "\"tag\" must be a string");
       obj.setTag(it->get<std::string>());
     } else if (key == "active") {
-      if (!it->is_boolean()) return fail(p, "\"active\" must be true or false");
+      if (!it->is_boolean()) return fail(place(at, key), "\"active\" must be true or false");
       obj.setActive(it->get<bool>());  // not live yet: only the flag is set
     } else {
-      return fail(p, "unknown key \"" + key + "\" (an object has name, tag, active, position, rotation, "
-                     "scale, components, children, template)");
+      return fail(place(at, key), "unknown key \"" + key + "\" (an object has name, tag, active, position, "
+                                  "rotation, scale, components, children, template)");
     }
   }
   return true;
 }
 
-bool SceneBuilder::readVec3(const json& desc, const char* key, const std::vector<std::string>& path, Vec3& out) {
+bool SceneBuilder::readVec3(const json& desc, const char* key, const Place* at, Vec3& out) {
   auto it = desc.find(key);
   if (it == desc.end()) return true;
   auto fits = [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1e30; };
   if (!it->is_array() || it->size() != 3 || !fits((*it)[0]) || !fits((*it)[1]) || !fits((*it)[2]))
-    return fail(withKey(path, key), std::string("\"") + key + "\" must be an array of 3 numbers");
+    return fail(place(at, key), std::string("\"") + key + "\" must be an array of 3 numbers");
   out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
   return true;
 }
 
 // Position, rotation (Euler degrees) and scale; what the description leaves out keeps the template's.
-bool SceneBuilder::readTransform(const json& desc, SceneObject& obj, const std::vector<std::string>& path) {
+bool SceneBuilder::readTransform(const json& desc, SceneObject& obj, const Place* at) {
   Transform& t = obj.transform();
   Vec3 v = t.localPosition();
-  if (!readVec3(desc, "position", path, v)) return false;
+  if (!readVec3(desc, "position", at, v)) return false;
   t.setLocalPosition(v);
   v = t.localEulerAngles();
-  if (!readVec3(desc, "rotation", path, v)) return false;
+  if (!readVec3(desc, "rotation", at, v)) return false;
   if (desc.contains("rotation")) t.setLocalEulerAngles(v);
   v = t.localScale();
-  if (!readVec3(desc, "scale", path, v)) return false;
+  if (!readVec3(desc, "scale", at, v)) return false;
   t.setLocalScale(v);
   return true;
 }
 
 // Each entry of "components" adds a component (or, on a template instance, sets the one of its type
 // the template has already) and records its fields for the second pass.
-bool SceneBuilder::addComponents(const json& desc, SceneObject& obj, SceneObject& treeRoot,
-                                 const std::vector<std::string>& path) {
+bool SceneBuilder::addComponents(const json& desc, SceneObject& obj, SceneObject& treeRoot, const Place* at) {
   auto comps = desc.find("components");
   if (comps == desc.end()) return true;
-  const auto cp = withKey(path, "components");
+  const Place* cp = place(at, "components");
   if (!comps->is_array()) return fail(cp, "\"components\" must be an array");
   for (std::size_t i = 0; i < comps->size(); ++i) {
     const json& cd = (*comps)[i];
-    auto p = withKey(cp, std::to_string(i));
+    const Place* p = place(cp, std::to_string(i));
     if (!cd.is_object()) return fail(p, "a component must be written as {\"type\": ...}");
     auto type = cd.find("type");
     if (type == cd.end() || !type->is_string()) return fail(p, "a component needs a \"type\"");
@@ -427,22 +535,31 @@ bool SceneBuilder::addComponents(const json& desc, SceneObject& obj, SceneObject
       c = obj.addComponent(*info);
     }
     if (auto en = cd.find("enabled"); en != cd.end()) {
-      if (!en->is_boolean()) return fail(withKey(p, "enabled"), "\"enabled\" must be true or false");
+      if (!en->is_boolean()) return fail(place(p, "enabled"), "\"enabled\" must be true or false");
       c->setEnabled(en->get<bool>());  // not awake yet: only the flag is set
     }
-    p.push_back("@" + tname);
-    jobs_.push_back({c, &cd, &obj, &treeRoot, p, file_, text_});
+    jobs_.push_back({c, &cd, &obj, &treeRoot, place(p, "@" + tname), file_, text_});
   }
   return true;
 }
 
-bool SceneBuilder::createChildren(const json& desc, SceneObject& obj, const std::vector<std::string>& path) {
+// Children are built after the object, in file order: queued last first, so the first comes next.
+bool SceneBuilder::queueChildren(const json& desc, SceneObject& obj, SceneObject& treeRoot, const Task& task) {
   auto kids = desc.find("children");
   if (kids == desc.end()) return true;
-  const auto kp = withKey(path, "children");
+  const Place* kp = place(task.at, "children");
   if (!kids->is_array()) return fail(kp, "\"children\" must be an array");
-  for (std::size_t i = 0; i < kids->size(); ++i)
-    if (!createTree((*kids)[i], &obj, nullptr, withKey(kp, std::to_string(i)))) return false;
+  for (std::size_t i = kids->size(); i-- > 0;) {
+    Task child;
+    child.desc = &(*kids)[i];
+    child.parent = &obj;
+    child.at = place(kp, std::to_string(i));
+    child.depth = task.depth + 1;
+    child.treeRoot = &treeRoot;
+    child.file = file_;
+    child.text = text_;
+    tasks_.push_back(std::move(child));
+  }
   return true;
 }
 
@@ -456,17 +573,16 @@ bool SceneBuilder::applyFields(const std::vector<const std::vector<std::unique_p
       const FieldInfo* f = info.field(key);
       file_ = job.file;
       text_ = job.text;
-      auto p = job.path;
-      p.push_back(key);
       if (!f) {
         std::string known;
         for (const auto& fi : info.fields) known += (known.empty() ? "" : ", ") + fi.name;
-        return fail(p, "\"" + std::string(info.name) + "\" has no field \"" + key + "\"" +
-                           (known.empty() ? std::string(" (it has no fields)") : " (its fields: " + known + ")"));
+        return fail(place(job.at, key), "\"" + std::string(info.name) + "\" has no field \"" + key + "\"" +
+                                            (known.empty() ? std::string(" (it has no fields)")
+                                                           : " (its fields: " + known + ")"));
       }
       JsonFieldSource src(*it, r, *job.self, *job.treeRoot);
       std::string why;
-      if (!f->set(*job.component, src, why)) return fail(p, why);
+      if (!f->set(*job.component, src, why)) return fail(place(job.at, key), why);
     }
   }
   jobs_.clear();

@@ -2,6 +2,8 @@
 // passes (objects and components first, then fields, so references can point anywhere in the scene).
 // Nothing built here is live until the engine brings it to life.
 #pragma once
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,8 +24,16 @@ struct FieldInfo;
 
 struct TemplateData {
   nlohmann::json object;
-  std::string text;  // the file's text, to find lines for messages
+  std::shared_ptr<const std::string> text;  // the whole file's text, shared by its templates, for lines in messages
+  std::vector<std::string> place;           // where in that text the description stands: {"templates", "2"}
 };
+
+// What one scene or template file may hold; more is refused, with the place where it went over.
+// A copy of a template counts its whole tree, so a chain of copies cannot multiply past the limit.
+constexpr int kMaxObjectDepth = 10000;       // objects inside objects, template copies included
+constexpr int kMaxObjectsPerBuild = 100000;  // objects made by one scene load or one copy of a template
+constexpr int kMaxJsonDepth = 2 * kMaxObjectDepth + 64;  // each level of objects takes two in the text
+constexpr std::size_t kMaxSceneFileBytes = 64u << 20;
 
 struct BuiltScene {
   std::string name;
@@ -33,7 +43,8 @@ struct BuiltScene {
   std::unordered_map<std::string, std::unique_ptr<Template>> templates;
 };
 
-// Parses JSON text; on a syntax error fills `error` with "LINE:COLUMN: what".
+// Parses JSON text; on a syntax error fills `error` with "LINE:COLUMN: what". Text larger or deeper
+// than the limits above is refused unparsed.
 bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& error);
 // The 1-based line where the value at `path` (keys and array indices) starts, or 0.
 int lineOfJsonPath(const std::string& text, const std::vector<std::string>& path);
@@ -57,24 +68,29 @@ class SceneBuilder {
 
  private:
   struct FieldJob;
-  bool fail(const std::vector<std::string>& path, const std::string& what);
-  bool applyComponentFields(Component& c, const nlohmann::json& desc, SceneObject& self, SceneObject& treeRoot,
-                            const std::vector<std::string>& path, const std::string* text);
+  struct Place;
+  struct Task;
+  const Place* place(const Place* up, std::string step);
+  bool fail(const Place* at, const std::string& what);
   const Template* findTemplate(const std::string& name);
   // The steps of createTree, in order.
-  std::unique_ptr<SceneObject> makeObject(const nlohmann::json& desc, const std::vector<std::string>& path);
-  bool readObjectKeys(const nlohmann::json& desc, SceneObject& obj, const std::vector<std::string>& path);
-  bool readTransform(const nlohmann::json& desc, SceneObject& obj, const std::vector<std::string>& path);
-  bool readVec3(const nlohmann::json& desc, const char* key, const std::vector<std::string>& path, Vec3& out);
-  bool addComponents(const nlohmann::json& desc, SceneObject& obj, SceneObject& treeRoot,
-                     const std::vector<std::string>& path);
-  bool createChildren(const nlohmann::json& desc, SceneObject& obj, const std::vector<std::string>& path);
+  bool buildObject(Task& task);
+  bool finishCopy(Task& task);
+  bool fillIn(Task& task, std::unique_ptr<SceneObject> made, bool counted = false);
+  bool readObjectKeys(const nlohmann::json& desc, SceneObject& obj, const Place* at);
+  bool readTransform(const nlohmann::json& desc, SceneObject& obj, const Place* at);
+  bool readVec3(const nlohmann::json& desc, const char* key, const Place* at, Vec3& out);
+  bool addComponents(const nlohmann::json& desc, SceneObject& obj, SceneObject& treeRoot, const Place* at);
+  bool queueChildren(const nlohmann::json& desc, SceneObject& obj, SceneObject& treeRoot, const Task& task);
 
   Engine& engine_;
   std::string file_;
   const std::string* text_;
   const std::unordered_map<std::string, std::unique_ptr<Template>>* templates_;
   std::vector<FieldJob> jobs_;
+  std::deque<Place> places_;               // stable addresses: places point at the one before
+  std::vector<Task> tasks_;                // descriptions still to build, the next at the back
+  std::vector<const Template*> copying_;   // templates being copied, outermost first
   std::string error_;
   int created_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "platform/core/scene_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -14,7 +16,7 @@ using nlohmann::json;
 struct SceneManager::AsyncJob {
   std::string name;
   std::shared_ptr<AsyncOperation> op;
-  std::string text;
+  std::shared_ptr<const std::string> text;
   json doc;
   std::unique_ptr<BuiltScene> built;
   std::unique_ptr<SceneBuilder> builder;
@@ -26,7 +28,12 @@ struct SceneManager::AsyncJob {
 namespace {
 constexpr int kObjectsPerAsyncSlice = 64;  // a slice per frame keeps a loading bar moving smoothly
 
+// Only a regular file no larger than a scene may be is read: a link to a device or a FIFO in the
+// content folder must not hang or swallow the game.
 bool readFile(const std::string& path, std::string& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxSceneFileBytes || ec)
+    return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;
@@ -99,8 +106,10 @@ std::optional<std::string> SceneManager::readSceneText(std::string_view name, st
 }
 
 // Top level of a scene file: {"render": {...}, "templates": [...], "objects": [...]}.
-static bool readHeader(const json& doc, BuiltScene& built, const std::string& text, std::string& error,
-                       const std::string& file) {
+// Its templates take their descriptions out of `doc` (no deep copies) and share the file's text.
+static bool readHeader(json& doc, BuiltScene& built, const std::shared_ptr<const std::string>& sharedText,
+                       std::string& error, const std::string& file) {
+  const std::string& text = *sharedText;
   auto where = [&](const std::vector<std::string>& path) {
     const int line = lineOfJsonPath(text, path);
     return file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
@@ -157,7 +166,7 @@ static bool readHeader(const json& doc, BuiltScene& built, const std::string& te
       return false;
     }
     for (std::size_t i = 0; i < t->size(); ++i) {
-      const json& d = (*t)[i];
+      json& d = (*t)[i];
       auto n = d.is_object() ? d.find("name") : d.end();
       if (!d.is_object() || n == d.end() || !n->is_string()) {
         error = where({"templates", std::to_string(i)}) + "a template needs a \"name\"";
@@ -167,8 +176,9 @@ static bool readHeader(const json& doc, BuiltScene& built, const std::string& te
       tpl->name = n->get<std::string>();
       tpl->source = file;
       auto data = std::make_shared<TemplateData>();
-      data->object = d;
-      data->text = text;  // whole file: lines in messages stay right
+      data->object = std::move(d);
+      data->text = sharedText;  // whole file: lines in messages stay right
+      data->place = {"templates", std::to_string(i)};
       tpl->data = std::move(data);
       built.templates[tpl->name] = std::move(tpl);
     }
@@ -182,8 +192,9 @@ static bool readHeader(const json& doc, BuiltScene& built, const std::string& te
 
 std::unique_ptr<BuiltScene> SceneManager::buildWhole(std::string_view name, std::string& error) {
   std::string file;
-  auto text = readSceneText(name, file, error);
-  if (!text) return nullptr;
+  auto read = readSceneText(name, file, error);
+  if (!read) return nullptr;
+  const auto text = std::make_shared<const std::string>(std::move(*read));
   json doc;
   std::string why;
   if (!parseJsonText(*text, doc, why)) {
@@ -193,8 +204,8 @@ std::unique_ptr<BuiltScene> SceneManager::buildWhole(std::string_view name, std:
   auto built = std::make_unique<BuiltScene>();
   built->name = std::string(name);
   built->file = file;
-  if (!readHeader(doc, *built, *text, error, file)) return nullptr;
-  SceneBuilder builder(engine_, file, &*text, &built->templates);
+  if (!readHeader(doc, *built, text, error, file)) return nullptr;
+  SceneBuilder builder(engine_, file, text.get(), &built->templates);
   if (auto objs = doc.find("objects"); objs != doc.end()) {
     for (std::size_t i = 0; i < objs->size(); ++i)
       if (!builder.createTree((*objs)[i], nullptr, &built->roots, {"objects", std::to_string(i)})) {
@@ -256,7 +267,7 @@ std::shared_ptr<const AsyncOperation> SceneManager::loadAsync(std::string_view n
     job->op->fail(error);
     return job->op;
   }
-  job->text = std::move(*text);
+  job->text = std::make_shared<const std::string>(std::move(*text));
   job->built = std::make_unique<BuiltScene>();
   job->built->name = job->name;
   job->built->file = file;
@@ -268,7 +279,7 @@ std::shared_ptr<const AsyncOperation> SceneManager::loadAsync(std::string_view n
 void SceneManager::stepAsync() {
   if (!asyncJob_) return;
   AsyncJob& job = *asyncJob_;
-  auto failJob = [&](std::string error) {  // a copy: the message may live in the job that goes here
+  auto failJob = [&](std::string error) {  // a copy: the message may live in the job it ends
     reportLoadError(error);
     auto op = job.op;
     asyncJob_.reset();
@@ -276,9 +287,9 @@ void SceneManager::stepAsync() {
   };
   if (!job.parsed) {
     std::string why, error;
-    if (!parseJsonText(job.text, job.doc, why)) return failJob(job.built->file + ":" + why);
+    if (!parseJsonText(*job.text, job.doc, why)) return failJob(job.built->file + ":" + why);
     if (!readHeader(job.doc, *job.built, job.text, error, job.built->file)) return failJob(error);
-    job.builder = std::make_unique<SceneBuilder>(engine_, job.built->file, &job.text, &job.built->templates);
+    job.builder = std::make_unique<SceneBuilder>(engine_, job.built->file, job.text.get(), &job.built->templates);
     job.total = 1;
     if (auto objs = job.doc.find("objects"); objs != job.doc.end())
       for (const auto& o : *objs) job.total += countObjects(o);
@@ -295,7 +306,8 @@ void SceneManager::stepAsync() {
       return failJob(job.builder->error());
   }
   // Building is 90% of the work; bringing the objects to life at the end of the frame is the rest.
-  job.op->setProgress(0.9f * static_cast<float>(1 + job.builder->objectsCreated()) / static_cast<float>(job.total));
+  job.op->setProgress(
+      std::min(0.9f, 0.9f * static_cast<float>(1 + job.builder->objectsCreated()) / static_cast<float>(job.total)));
   if (job.nextRoot < count) return;
   if (!job.builder->applyFields({&job.built->roots, &persistent_})) return failJob(job.builder->error());
   pending_ = std::move(job.built);
@@ -363,7 +375,7 @@ const Template* SceneManager::addTemplateText(const std::string& name, const std
   tpl->source = "template " + name;
   auto data = std::make_shared<TemplateData>();
   data->object = std::move(doc);
-  data->text = text;
+  data->text = std::make_shared<const std::string>(text);
   tpl->data = std::move(data);
   const Template* raw = tpl.get();
   if (auto it = fileTemplates_.find(name); it != fileTemplates_.end()) orphanTemplates_.push_back(std::move(it->second));

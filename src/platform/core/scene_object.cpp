@@ -12,11 +12,25 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), na
 }
 
 SceneObject::~SceneObject() {
-  // Children and components go first, while this object is still whole. The children are cut loose
-  // all at once, so none looks for itself among its siblings on the way out.
-  for (auto& c : children_) c->transform_.parent_ = nullptr;
-  transform_.children_.clear();
-  children_.clear();
+  // Children and components go first, while this object is still whole: each child's whole tree in
+  // file order, the deepest objects first. The tree is taken apart here, with a list instead of
+  // nested destructors, and each parent's list of child transforms is emptied before its children
+  // go, so a deep tree cannot run out of stack and a wide one goes in time linear in its size.
+  std::vector<std::unique_ptr<SceneObject>> doomed;  // freed from the back
+  const auto takeChildren = [&doomed](SceneObject& o) {
+    o.transform_.children_.clear();
+    for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it) doomed.push_back(std::move(*it));
+    o.children_.clear();
+  };
+  takeChildren(*this);
+  while (!doomed.empty()) {
+    SceneObject& last = *doomed.back();
+    if (last.children_.empty()) {
+      doomed.pop_back();
+    } else {
+      takeChildren(last);
+    }
+  }
   while (!components_.empty()) {
     components_.pop_back();
     componentTypes_.pop_back();
@@ -155,8 +169,13 @@ void SceneObject::keepAcrossScenes() {
 }
 
 void SceneObject::markPersistent(bool on) {
-  persistent_ = on;
-  for (auto& c : children_) c->markPersistent(on);
+  std::vector<SceneObject*> todo{this};  // a list, not recursion: deep trees must not run out of stack
+  while (!todo.empty()) {
+    SceneObject* o = todo.back();
+    todo.pop_back();
+    o->persistent_ = on;
+    for (auto& c : o->children_) todo.push_back(c.get());
+  }
 }
 
 SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
@@ -182,11 +201,25 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::refreshActive(bool parentActive) {
-  const bool now = live_ && activeSelf_ && parentActive && !destroyQueued_;
-  if (now == activeInHierarchy_) {
-    // Still walk children when becoming live: they may have joined while this object was inactive.
-    return;
+  if (!refreshSelf(parentActive)) return;
+  // Then the children, each whole tree before the next, as recursion would go, but with a list of
+  // the objects whose children are under way, so that a deep tree cannot run out of stack.
+  std::vector<std::pair<SceneObject*, std::size_t>> open{{this, 0}};  // and the next child
+  while (!open.empty()) {
+    auto& [o, next] = open.back();
+    if (next >= o->children_.size()) {
+      open.pop_back();
+      continue;
+    }
+    SceneObject& child = *o->children_[next++];
+    child.live_ = o->live_;
+    if (child.refreshSelf(o->activeInHierarchy_)) open.push_back({&child, 0});
   }
+}
+
+bool SceneObject::refreshSelf(bool parentActive) {
+  const bool now = live_ && activeSelf_ && parentActive && !destroyQueued_;
+  if (now == activeInHierarchy_) return false;
   activeInHierarchy_ = now;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
@@ -198,11 +231,7 @@ void SceneObject::refreshActive(bool parentActive) {
       engine_.routines().stopAll(&c);
     }
   }
-  if (activeInHierarchy_ != now) return;
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    children_[i]->live_ = live_;
-    children_[i]->refreshActive(activeInHierarchy_);
-  }
+  return activeInHierarchy_ == now;
 }
 
 namespace {

@@ -106,6 +106,8 @@ class SceneObject : public Tracked {
   void componentsChanged();  // after components leave: the contact hooks again
   void takePlace();          // joins the end of a list of siblings (or of roots): its place in the scene
   void refreshActive(bool parentActive);
+  // This object's own part of refreshActive; true when its children are to follow.
+  bool refreshSelf(bool parentActive);
   void markPersistent(bool on);  // this object and its tree
   template <class T, class Fn>
   bool walk(bool includeInactive, Fn& fn) const;  // fn returns false to stop
@@ -162,12 +164,16 @@ std::vector<T*> SceneObject::getComponents() const {
 
 template <class T, class Fn>
 bool SceneObject::walk(bool includeInactive, Fn& fn) const {
-  if (!includeInactive && live_ && !activeInHierarchy_) return true;
-  for (std::size_t i = 0; i < componentTypes_.size(); ++i)
-    if (typeIsKind<T>(*componentTypes_[i], *components_[i]) && !components_[i]->destroyQueued_)
-      if (!fn(static_cast<T*>(components_[i].get()))) return false;
-  for (auto& ch : children_)
-    if (!ch->walk<T>(includeInactive, fn)) return false;
+  std::vector<const SceneObject*> todo{this};  // depth first in order, without recursion
+  while (!todo.empty()) {
+    const SceneObject* o = todo.back();
+    todo.pop_back();
+    if (!includeInactive && o->live_ && !o->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < o->componentTypes_.size(); ++i)
+      if (typeIsKind<T>(*o->componentTypes_[i], *o->components_[i]) && !o->components_[i]->destroyQueued_)
+        if (!fn(static_cast<T*>(o->components_[i].get()))) return false;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) todo.push_back(it->get());
+  }
   return true;
 }
 

@@ -4,11 +4,25 @@
 
 namespace hf {
 
+// Both walks below keep a list instead of recursing, so that a tree as deep as a scene may nest
+// cannot run out of stack. The lists are reused: transforms change often, and only on one thread.
+
 void Transform::markDirty() {
   if (dirty_) return;  // children of a dirty transform are dirty already
   dirty_ = true;
   if (owner_.moveWatcher_) owner_.moveWatcher_->moved(owner_);
-  for (Transform* c : children_) c->markDirty();
+  if (children_.empty()) return;
+  static std::vector<Transform*> pending;
+  const std::size_t base = pending.size();
+  pending.insert(pending.end(), children_.begin(), children_.end());
+  while (pending.size() > base) {
+    Transform* t = pending.back();
+    pending.pop_back();
+    if (t->dirty_) continue;
+    t->dirty_ = true;
+    if (t->owner_.moveWatcher_) t->owner_.moveWatcher_->moved(t->owner_);
+    pending.insert(pending.end(), t->children_.begin(), t->children_.end());
+  }
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -28,17 +42,24 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 const Mat4& Transform::localToWorld() const {
-  if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.f), localScale_);
-    if (parent_) {
-      world_ = parent_->localToWorld() * local;
-      worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+  if (!dirty_) return world_;
+  // Every transform above a clean one is clean: work out the dirty ones from the top down.
+  static std::vector<const Transform*> chain;
+  const std::size_t base = chain.size();
+  for (const Transform* t = this; t && t->dirty_; t = t->parent_) chain.push_back(t);
+  while (chain.size() > base) {
+    const Transform* t = chain.back();
+    chain.pop_back();
+    const Mat4 local = glm::translate(Mat4(1.f), t->localPosition_) * glm::mat4_cast(t->localRotation_) *
+                       glm::scale(Mat4(1.f), t->localScale_);
+    if (t->parent_) {
+      t->world_ = t->parent_->world_ * local;
+      t->worldRotation_ = glm::normalize(t->parent_->worldRotation_ * t->localRotation_);
     } else {
-      world_ = local;
-      worldRotation_ = localRotation_;
+      t->world_ = local;
+      t->worldRotation_ = t->localRotation_;
     }
-    dirty_ = false;
+    t->dirty_ = false;
   }
   return world_;
 }

@@ -25,9 +25,18 @@ void AlertDialog::reflect(Reflector& r) {
   r.field("title", &AlertDialog::title).field("message", &AlertDialog::message).method("Close", &AlertDialog::Close);
 }
 
-void AlertDialog::Close() { engine().destroy(object()); }
+void AlertDialog::Close() {
+  if (closed_) return;
+  closed_ = true;
+  engine().destroy(object());
+}
 
 SceneObject& showAlertDialog(Engine& engine, std::string_view title, std::string_view message) {
+  return showChoiceDialog(engine, title, message, {{"OK", "OK", {}}});
+}
+
+SceneObject& showChoiceDialog(Engine& engine, std::string_view title, std::string_view message,
+                              std::vector<DialogChoice> choices) {
   const int stacked = static_cast<int>(engine.findObjectsOfType<AlertDialog>().size());
 
   SceneObject& root = engine.createObject("AlertDialog");
@@ -53,15 +62,25 @@ SceneObject& showAlertDialog(Engine& engine, std::string_view title, std::string
   m.fontSize = 22.f;
   m.raycastTarget = false;
 
-  Button& ok = widget<Button>(engine, p, "OK", {180.f, 56.f}, {0.f, -105.f}, {0.25f, 0.6f, 0.95f, 1.f});
+  constexpr float kButtonWidth = 180.f, kGap = 40.f;
+  const float n = static_cast<float>(choices.size());
+  const float firstX = -(n - 1.f) * (kButtonWidth + kGap) / 2.f;
   Ref<AlertDialog> owner = dialog;
-  ok.onClick.addListener([owner](const Value&) {
-    if (owner) owner->Close();
-  });
-  Label& okText = widget<Label>(engine, ok.object(), "Text", {180.f, 56.f}, {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
-  okText.text = "OK";
-  okText.fontSize = 26.f;
-  okText.raycastTarget = false;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    DialogChoice& choice = choices[i];
+    const float x = firstX + static_cast<float>(i) * (kButtonWidth + kGap);
+    const Color face = i == 0 ? Color{0.25f, 0.6f, 0.95f, 1.f} : Color{0.35f, 0.37f, 0.42f, 1.f};
+    Button& button = widget<Button>(engine, p, choice.objectName.c_str(), {kButtonWidth, 56.f}, {x, -105.f}, face);
+    button.onClick.addListener([owner, action = std::move(choice.onChoose)](const Value&) {
+      if (!owner || owner->closed()) return;  // one answer per dialog, also for two clicks in a frame
+      owner->Close();
+      if (action) action();
+    });
+    Label& text = widget<Label>(engine, button.object(), "Text", {kButtonWidth, 56.f}, {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+    text.text = choice.label;
+    text.fontSize = 26.f;
+    text.raycastTarget = false;
+  }
   return root;
 }
 

@@ -1,9 +1,12 @@
 // The native-style alert, drawn in the game: a small UI tree (canvas, dimmed backdrop, panel, title,
 // message, "OK" button) built when an alert is shown and destroyed when OK is clicked. It never
 // blocks the frame loop; several alerts stack, the newest on top. It survives scene loads.
+// A choice dialog is the same alert with buttons of the caller's own (a question with yes and no).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 
@@ -20,9 +23,24 @@ class AlertDialog : public Component {
   std::string title;
   std::string message;
   void Close();  // what the OK button does
+  bool closed() const { return closed_; }
+
+ private:
+  bool closed_ = false;
 };
 
 // Builds the alert's tree at the top of the scene (named "AlertDialog") and returns its root.
 SceneObject& showAlertDialog(Engine& engine, std::string_view title, std::string_view message);
+
+// One button of a choice dialog: its text, the name of its object (scripts click it by that name)
+// and what choosing it does, after the dialog has closed.
+struct DialogChoice {
+  std::string label;
+  std::string objectName;
+  std::function<void()> onChoose;
+};
+// An alert whose buttons are `choices`, side by side in their order; any of them closes it.
+SceneObject& showChoiceDialog(Engine& engine, std::string_view title, std::string_view message,
+                              std::vector<DialogChoice> choices);
 
 }  // namespace hf

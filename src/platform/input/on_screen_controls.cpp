@@ -164,8 +164,12 @@ void OnScreenJoystick::follow(Vec2 canvasPoint) {
   value_ = len < deadZone ? Vec2(0.f) : v;
 }
 
-void OnScreenJoystick::step(StandardInput&) {
+void OnScreenJoystick::step(StandardInput& input) {
   if (!usable()) pointerReleased(pointer_);
+  if (pointer_ < 0) {
+    value_ = usable() ? Vec2(input.eventAxis(horizontalAxis), input.eventAxis(verticalAxis)) : Vec2(0.f);
+    if (glm::length(value_) > 1.f) value_ = glm::normalize(value_);
+  }
   if (Image* k = knob_.get()) k->offset = knobOffset();
 }
 

@@ -85,7 +85,8 @@ class OnScreenButton : public OnScreenControl {
 
 // A joystick of the kit: dragging from its centre gives the axes `horizontalAxis` and
 // `verticalAxis` (-1..1, the knob's reach at full; by default the usual names of a stick's two axes), back to 0 on release. Its knob is the child
-// "Knob" (made when missing), which follows the drag.
+// "Knob" (made when missing), which follows the drag. While no finger drags it, it follows a game
+// pad's or a script's axes of the same names, as the kit's buttons follow their buttons.
 class OnScreenJoystick : public OnScreenControl {
   HF_COMPONENT(OnScreenJoystick, OnScreenControl)
  public:

@@ -21,7 +21,7 @@ struct ActionWord {
 };
 constexpr ActionWord kWords[] = {{"click", Kind::Click}, {"press", Kind::Press},   {"release", Kind::Release},
                                  {"axis", Kind::Axis},   {"key", Kind::Key},       {"keydown", Kind::KeyDown},
-                                 {"keyup", Kind::KeyUp}};
+                                 {"keyup", Kind::KeyUp}, {"dump", Kind::Dump}};
 
 // Reads one line into `a`; false with `why` when it is not a valid action.
 bool readLine(const std::string& line, ScriptAction& a, std::string& why) {
@@ -39,7 +39,7 @@ bool readLine(const std::string& line, ScriptAction& a, std::string& why) {
     if (found) return (why = std::string("has both \"") + found->word + "\" and \"" + w.word + "\""), false;
     found = &w;
   }
-  if (!found) return (why = "needs one action: click, press, release, axis, key, keydown or keyup"), false;
+  if (!found) return (why = "needs one action: click, press, release, axis, key, keydown, keyup or dump"), false;
   for (const auto& [k, v] : j.items())
     if (k != "t" && k != found->word && !(found->kind == Kind::Axis && k == "value"))
       return (why = "unexpected \"" + k + "\""), false;
@@ -101,33 +101,44 @@ std::optional<Script> loadScript(const std::string& path, std::string& error) {
   return parseScript(text.str(), path, error);
 }
 
-ScriptPlayer::ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click)
-    : engine_(engine), input_(input), script_(std::move(script)), click_(std::move(click)) {}
+ActionPlayer::ActionPlayer(Engine& engine, InputSystem& input, ClickFn click, DumpFn dump)
+    : engine_(engine), input_(input), click_(std::move(click)), dump_(std::move(dump)) {}
+
+void ActionPlayer::releaseKeys() {
+  for (Key k : pendingKeyUps_) input_.pushEvent({InputEvent::Type::KeyUp, k, {}, 0.f, Vec2(0.f), 0});
+  pendingKeyUps_.clear();
+}
+
+void ActionPlayer::play(const ScriptAction& a, const std::string& source) {
+  using T = InputEvent::Type;
+  switch (a.kind) {
+    case Kind::Click:
+      if (!click_ || !click_(a.name)) engine_.log().warning(source + ": no button \"" + a.name + "\" to click");
+      break;
+    case Kind::Press: input_.pushEvent({T::ButtonDown, Key::Unknown, a.name, 0.f, Vec2(0.f), 0}); break;
+    case Kind::Release: input_.pushEvent({T::ButtonUp, Key::Unknown, a.name, 0.f, Vec2(0.f), 0}); break;
+    case Kind::Axis: input_.pushEvent({T::Axis, Key::Unknown, a.name, a.value, Vec2(0.f), 0}); break;
+    case Kind::Key:
+      input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0});
+      pendingKeyUps_.push_back(a.key);
+      break;
+    case Kind::KeyDown: input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0}); break;
+    case Kind::KeyUp: input_.pushEvent({T::KeyUp, a.key, {}, 0.f, Vec2(0.f), 0}); break;
+    case Kind::Dump:
+      if (!dump_ || !dump_(a.name)) engine_.log().warning(source + ": no dump written to \"" + a.name + "\"");
+      break;
+  }
+}
+
+ScriptPlayer::ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click, DumpFn dump)
+    : engine_(engine), script_(std::move(script)), actions_(engine, input, std::move(click), std::move(dump)) {}
 
 void ScriptPlayer::beginFrame() {
-  using T = InputEvent::Type;
-  for (Key k : pendingKeyUps_) input_.pushEvent({T::KeyUp, k, {}, 0.f, Vec2(0.f), 0});
-  pendingKeyUps_.clear();
-
+  actions_.releaseKeys();
   const double now = engine_.time().unscaledTime() + 1e-9;
   while (next_ < script_.actions.size() && script_.actions[next_].t <= now) {
     const ScriptAction& a = script_.actions[next_++];
-    switch (a.kind) {
-      case Kind::Click:
-        if (!click_ || !click_(a.name))
-          engine_.log().warning("Script " + script_.file + ":" + std::to_string(a.line) + ": no button \"" + a.name +
-                                "\" to click");
-        break;
-      case Kind::Press: input_.pushEvent({T::ButtonDown, Key::Unknown, a.name, 0.f, Vec2(0.f), 0}); break;
-      case Kind::Release: input_.pushEvent({T::ButtonUp, Key::Unknown, a.name, 0.f, Vec2(0.f), 0}); break;
-      case Kind::Axis: input_.pushEvent({T::Axis, Key::Unknown, a.name, a.value, Vec2(0.f), 0}); break;
-      case Kind::Key:
-        input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0});
-        pendingKeyUps_.push_back(a.key);
-        break;
-      case Kind::KeyDown: input_.pushEvent({T::KeyDown, a.key, {}, 0.f, Vec2(0.f), 0}); break;
-      case Kind::KeyUp: input_.pushEvent({T::KeyUp, a.key, {}, 0.f, Vec2(0.f), 0}); break;
-    }
+    actions_.play(a, "Script " + script_.file + ":" + std::to_string(a.line));
   }
 }
 

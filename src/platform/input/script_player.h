@@ -5,6 +5,7 @@
 //   {"t":4,"axis":"Vertical","value":1}                     an axis reads `value` until changed
 //   {"t":5,"key":"P"}                                       a key pressed, released the next frame
 //   {"t":6,"keydown":"Space"} {"t":6.5,"keyup":"Space"}
+//   {"t":9,"dump":"FILE.json"}                          the scene as JSON, as it stands now (scene_dump.h)
 // Blank lines and lines starting with '#' are skipped. One bad line refuses the whole script with
 // one message naming the file and the line. The player is an engine system: add it before the input
 // system, so each frame's due actions reach input in that same frame.
@@ -23,10 +24,10 @@ namespace hf {
 class Engine;
 
 struct ScriptAction {
-  enum class Kind { Click, Press, Release, Axis, Key, KeyDown, KeyUp };
+  enum class Kind { Click, Press, Release, Axis, Key, KeyDown, KeyUp, Dump };
   double t = 0;
   Kind kind = Kind::Click;
-  std::string name;  // button, axis or object name
+  std::string name;  // button, axis or object name; the file of a dump
   Key key = Key::Unknown;
   float value = 0.f;
   int line = 0;
@@ -41,24 +42,47 @@ struct Script {
 std::optional<Script> parseScript(std::string_view text, const std::string& fileName, std::string& error);
 std::optional<Script> loadScript(const std::string& path, std::string& error);
 
-class ScriptPlayer : public EngineSystem {
+// Plays actions into input as a script's lines are played; shared by the script player and by
+// input that a program decides (input_driver.h), so both can do exactly what a script can.
+class ActionPlayer {
  public:
   // Clicks a UI button by name; false when there is none to click.
   using ClickFn = std::function<bool(const std::string&)>;
+  // Writes the scene to a file; false (having said why) when it cannot.
+  using DumpFn = std::function<bool(const std::string&)>;
 
-  ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click);
+  ActionPlayer(Engine& engine, InputSystem& input, ClickFn click, DumpFn dump = {});
 
-  void beginFrame() override;
-  bool finished() const { return next_ >= script_.actions.size() && pendingKeyUps_.empty(); }
-  std::size_t played() const { return next_; }
+  // First in a frame: lets go of the keys that "key" actions pressed the frame before.
+  void releaseKeys();
+  // `source` begins the warning of an action that found nothing to do ("Script FILE:LINE").
+  void play(const ScriptAction& a, const std::string& source);
+  bool holdsKeys() const { return !pendingKeyUps_.empty(); }
 
  private:
   Engine& engine_;
   InputSystem& input_;
-  Script script_;
   ClickFn click_;
-  std::size_t next_ = 0;
+  DumpFn dump_;
   std::vector<Key> pendingKeyUps_;  // "key" actions: released the frame after
+};
+
+class ScriptPlayer : public EngineSystem {
+ public:
+  using ClickFn = ActionPlayer::ClickFn;
+  using DumpFn = ActionPlayer::DumpFn;
+
+  ScriptPlayer(Engine& engine, InputSystem& input, Script script, ClickFn click, DumpFn dump = {});
+
+  void beginFrame() override;
+  bool finished() const { return next_ >= script_.actions.size() && !actions_.holdsKeys(); }
+  std::size_t played() const { return next_; }
+
+ private:
+  Engine& engine_;
+  Script script_;
+  ActionPlayer actions_;
+  std::size_t next_ = 0;
 };
 
 }  // namespace hf

@@ -317,6 +317,16 @@ bool StandardInput::eventButtonHeld(std::string_view name) const {
   return false;
 }
 
+float StandardInput::eventAxis(std::string_view name) const {
+  float v = valueOr(eventAxes_, name, 0.f);
+  for (const AxisBinding& a : bindings_.axes) {
+    if (a.name != name) continue;
+    for (const std::string& p : a.padAxes) v = largest(v, valueOr(eventAxes_, p, 0.f));
+    v = largest(v, (padHeld(a.padPositive) ? 1.f : 0.f) - (padHeld(a.padNegative) ? 1.f : 0.f));
+  }
+  return v;
+}
+
 const PointerState* StandardInput::pointer(int id) const {
   auto it = pointers_.find(id);
   return it == pointers_.end() ? nullptr : &it->second;

@@ -56,6 +56,9 @@ class StandardInput : public InputSystem {
   void removeControl(OnScreenControl& c);
   // The named button as scripts push it, or a pad button bound to it (the kit's buttons follow it too).
   bool eventButtonHeld(std::string_view name) const;
+  // The named axis as scripts push it, or a pad stick or pad buttons bound to it (the kit's joystick
+  // follows it too), or 0.
+  float eventAxis(std::string_view name) const;
   const InputBindings& bindings() const { return bindings_; }
   const PointerState* pointer(int id) const;
   Engine& engine() const { return engine_; }

@@ -177,10 +177,17 @@ class PhysicsBackend {
   // The owners of bodies that were asleep before the last step and woke during it (a body ran into
   // them); a backend whose bodies never sleep has none.
   virtual void takeWoken(std::vector<BodyOwner*>& /*out*/) {}
-  // The touching pairs after the last step (each pair of child shapes once) that `filter` wants
-  // (every pair when it is null).
-  virtual void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
-                        const ContactFilter* filter) = 0;
+  // The touching pairs after the last step (each pair of child shapes once).
+  virtual void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) = 0;
+  // Those of them that `filter` wants. By default every pair is read and the others are dropped; a
+  // backend with many resting pairs reads only the wanted ones.
+  virtual void wantedContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                              const ContactFilter& filter) {
+    contacts(pairs, points);
+    std::erase_if(pairs, [&](const RawContactPair& p) {
+      return !ContactFilter::wanted(filter.side(p.ownerA, p.childA), filter.side(p.ownerB, p.childB));
+    });
+  }
 
   // Queries over the world as the last step left it (and bodies created or moved since).
   virtual bool raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter, RawHit& hit) = 0;

@@ -191,7 +191,7 @@ void PhysicsSystem::physicsStep(float dt) {
   pullTransforms();
   rawPairs_.clear();
   rawPoints_.clear();
-  backend_->contacts(rawPairs_, rawPoints_, &contacts_);
+  backend_->wantedContacts(rawPairs_, rawPoints_, contacts_);
   contacts_.collect(rawPairs_, rawPoints_);
   contacts_.dispatch();
 

@@ -93,7 +93,8 @@ void FilePrefStore::load() {
     line += "; using the backup " + bak;
     // Keys the backup lacks were written after it: the damaged file is the only place they are.
     if (const std::size_t extra = addMissing(*this, fromMain.values); extra > 0) {
-      line += "; kept " + std::to_string(extra) + " values that only the damaged file holds";
+      line += "; kept " + (extra == 1 ? std::string("1 value") : std::to_string(extra) + " values") +
+              " that only the damaged file holds";
       onlyInMemory = true;
     }
   } else {

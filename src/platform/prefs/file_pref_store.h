@@ -40,7 +40,8 @@ class FilePrefStore final : public MemoryPrefStore {
   const std::string& path() const { return path_; }
   std::string backupPath() const { return path_ + ".bak"; }
 
-  // The points save() passes, in order; tests stop a process at each one to kill it there.
+  // The points save() passes, in order; tests stop a process at each one to kill it there, and the
+  // browser build writes the folder to the browser's storage at the last (SyncedFolder).
   enum class SaveStep { CreatedTemp, WroteTemp, ClosedTemp, RemovedBackup, MadeBackup, Replaced, SyncedFolder };
   void setSaveStepHook(std::function<void(SaveStep)> hook) { saveStepHook_ = std::move(hook); }
 

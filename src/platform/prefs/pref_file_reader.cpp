@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_depth.h"
+
 namespace hf {
 
 namespace {
@@ -93,27 +95,10 @@ std::string readEntry(const std::string& key, const json& entry, MemoryPrefStore
   return "has an unknown type (" + shown(*type) + ")";
 }
 
-// Where the text nests deeper than `limit` (strings skipped), or npos. Linear, no recursion.
-std::size_t tooDeepAt(std::string_view s, int limit) {
-  int depth = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '"') {
-      for (++i; i < s.size() && s[i] != '"'; ++i)
-        if (s[i] == '\\') ++i;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return i;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return std::string_view::npos;
-}
-
 // Parses `text` as one JSON value; false on any fault (syntax, bad UTF-8, numbers out of range,
 // nesting deeper than `depthLimit`).
 bool parseStrict(std::string_view text, int depthLimit, json& out) {
-  if (tooDeepAt(text, depthLimit) != std::string_view::npos) return false;
+  if (jsonTooDeepAt(text, depthLimit) != std::string_view::npos) return false;
   try {
     out = json::parse(text);
     return true;
@@ -314,7 +299,7 @@ PrefFileRead readPrefFile(std::string_view bytes) {
   }
   json root;
   bool parsed = false;
-  if (const std::size_t deep = tooDeepAt(bytes, kMaxPrefFileDepth); deep != std::string_view::npos) {
+  if (const std::size_t deep = jsonTooDeepAt(bytes, kMaxPrefFileDepth); deep != std::string_view::npos) {
     out.problem = "it nests deeper than " + std::to_string(kMaxPrefFileDepth) + " levels at byte " +
                   std::to_string(deep + 1);
   } else {

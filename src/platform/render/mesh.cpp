@@ -184,7 +184,36 @@ MeshData makeHeightField(const std::vector<float>& heights, int columns, int row
       addTriangle(m, a, e, d);
     }
   }
+  auto ground = std::make_shared<GroundGrid>();
+  ground->columns = columns;
+  ground->rows = rows;
+  ground->origin = {-0.5f * size.x, -0.5f * size.y};
+  ground->spacing = {dx, dz};
+  ground->heights.assign(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(columns) * rows);
+  m.ground = std::move(ground);
   return m;
+}
+
+std::optional<float> GroundGrid::heightAt(float x, float z) const {
+  if (columns < 2 || rows < 2 || spacing.x <= 0.f || spacing.y <= 0.f ||
+      heights.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+    return std::nullopt;
+  const float u = (x - origin.x) / spacing.x, v = (z - origin.y) / spacing.y;
+  if (!(u >= 0.f && v >= 0.f && u <= static_cast<float>(columns - 1) && v <= static_cast<float>(rows - 1)))
+    return std::nullopt;
+  const int c = std::min(static_cast<int>(u), columns - 2), r = std::min(static_cast<int>(v), rows - 2);
+  const float fu = u - static_cast<float>(c), fv = v - static_cast<float>(r);
+  auto h = [&](int dc, int dr) {
+    return heights[static_cast<std::size_t>(r + dr) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c + dc)];
+  };
+  const float h00 = h(0, 0), h10 = h(1, 0), h01 = h(0, 1), h11 = h(1, 1);
+  if (!otherDiagonal) {  // triangles (00, 10, 11) and (00, 11, 01)
+    if (fu >= fv) return h00 + fu * (h10 - h00) + fv * (h11 - h10);
+    return h00 + fv * (h01 - h00) + fu * (h11 - h01);
+  }
+  // Triangles (00, 10, 01) and (10, 11, 01).
+  if (fu + fv <= 1.f) return h00 + fu * (h10 - h00) + fv * (h01 - h00);
+  return h11 + (1.f - fu) * (h01 - h11) + (1.f - fv) * (h10 - h11);
 }
 
 float builtinTerrainHeight(float x, float z) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,10 +13,29 @@
 
 namespace hf {
 
+// Ground made from a grid of heights, in the frame of the mesh it belongs to: blob shadows land on a
+// mesh that carries one. Columns run along +X from origin.x, rows along +Z from origin.y; each cell is
+// two triangles split along the diagonal from (c, r) to (c + 1, r + 1), or from (c + 1, r) to (c, r + 1)
+// when `otherDiagonal` is set (as physics height fields split them).
+struct GroundGrid {
+  int columns = 0, rows = 0;
+  Vec2 origin{0.f};   // x and z of the first height
+  Vec2 spacing{1.f};  // between columns (x) and rows (z)
+  std::vector<float> heights;  // row-major, rows along +Z
+  bool otherDiagonal = false;
+
+  // The height of the grid's triangles at (x, z); none outside the grid or for a short height list.
+  std::optional<float> heightAt(float x, float z) const;
+};
+
 struct MeshData {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;  // one per position, unit length
   std::vector<std::uint32_t> indices;  // three per triangle
+  // Optional: one colour per position, multiplying the renderer's colour (missing ones read as white).
+  std::vector<Color> colors;
+  // Optional: the mesh is ground from a grid of heights, and takes blob shadows.
+  std::shared_ptr<const GroundGrid> ground;
 
   std::size_t triangleCount() const { return indices.size() / 3; }
 };

@@ -28,9 +28,11 @@ MeshBounds worldBounds(const MeshBounds& local, const Mat4& model) {
   return out;
 }
 
-// A surface that takes blob shadows: a built-in plane or the built-in terrain, however placed.
+// A surface that takes blob shadows: a built-in plane, the built-in terrain or a mesh of ground from a
+// grid of heights, however placed.
 struct Ground {
   bool terrain = false;
+  const GroundGrid* grid = nullptr;
   Mat4 model{1.f}, inverse{1.f};
   Vec3 origin{0.f}, normal{0.f, 1.f, 0.f};
 
@@ -40,6 +42,12 @@ struct Ground {
       const Vec3 local = Vec3(inverse * Vec4(x, origin.y, z, 1.f));
       if (std::fabs(local.x) > 5.f || std::fabs(local.z) > 5.f) return std::nullopt;
       return (model * Vec4(local.x, builtinTerrainHeight(local.x, local.z), local.z, 1.f)).y;
+    }
+    if (grid) {  // the grid's frame is upright in the world (ground is not tilted), so x and z map through
+      const Vec3 local = Vec3(inverse * Vec4(x, origin.y, z, 1.f));
+      const std::optional<float> h = grid->heightAt(local.x, local.z);
+      if (!h) return std::nullopt;
+      return (model * Vec4(local.x, *h, local.z, 1.f)).y;
     }
     if (std::fabs(normal.y) < 0.3f) return std::nullopt;  // a wall, not a floor
     const float y = origin.y - (normal.x * (x - origin.x) + normal.z * (z - origin.z)) / normal.y;
@@ -124,7 +132,7 @@ void RenderSystem::collectScene() {
     const auto index = static_cast<std::uint32_t>(frame_.items.size());
     frame_.items.push_back({meshIndex(mesh), o.transform().localToWorld(), mr.color, mr.unlit});
     builtin.push_back(mr.customMesh ? nullptr : &mr.mesh);
-    if (mesh == plane || mesh == terrain) receivers.push_back(index);
+    if (mesh == plane || mesh == terrain || mesh->ground) receivers.push_back(index);
     else if (mr.castShadows && !mr.unlit && mr.color.w > 0.5f) casters.push_back(index);
   });
   for (Component* c : kinds.enabled<Light>().inSceneOrder()) {
@@ -225,6 +233,7 @@ void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const
     const FrameMesh& item = frame_.items[i];
     Ground g;
     g.terrain = frame_.meshes[item.mesh] == terrain;
+    if (!g.terrain && frame_.meshes[item.mesh] != meshes_.get("plane")) g.grid = frame_.meshes[item.mesh]->ground.get();
     g.model = item.model;
     g.inverse = glm::inverse(item.model);
     g.origin = Vec3(item.model[3]);

@@ -151,7 +151,8 @@ bool UiNavigation::cancel() {
 
 void UiNavigation::update(const InputSystem& in) {
   UiElement* f = focus_.get();
-  if (f && !onShow(*f)) {
+  // Only a focus on show is followed each frame (a hidden one is checked when a key shows it).
+  if (f && visible_ && !onShow(*f)) {
     // Its screen went away: the next screen's first control takes over, as the player expects.
     const std::vector<UiElement*> shown = controlsOnShow();
     if (shown.empty()) {

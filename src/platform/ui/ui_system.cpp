@@ -200,15 +200,35 @@ Vec2 screenSizeFor(Engine& engine) {
   return {0.f, 0.f};
 }
 
-bool clickByName(Engine& engine, std::string_view objectName) {
+namespace {
+// Where a press reaches `target` (its widget's centre), or nothing when a press there goes elsewhere.
+std::optional<Vec2> reachedAt(Engine& engine, SceneObject& target) {
+  const UiElement* e = target.getComponent<UiElement>();
+  const Canvas* canvas = e ? e->canvas() : nullptr;
+  UiSystem* ui = engine.system<UiSystem>();
+  if (!canvas || !ui) return std::nullopt;
+  const Vec4 r = e->canvasRect();
+  const Vec2 center = canvas->canvasToScreen({r.x + r.z / 2, r.y + r.w / 2}, canvas->screenPixels());
+  // A button or toggle is reached when a press there goes to it; any other widget (an on-screen
+  // joystick) when it is the topmost widget there.
+  const bool control = target.getComponent<Button>() || target.getComponent<Toggle>();
+  const Component* reached = control ? ui->controlAt(center) : ui->raycast(center);
+  if (!reached || &reached->object() != &target) return std::nullopt;
+  return center;
+}
+}  // namespace
+
+SceneObject* findControlByName(Engine& engine, std::string_view objectName) {
   SceneObject* target = nullptr;
   if (objectName.find('/') != std::string_view::npos) {
     target = engine.find(objectName);
   } else {
     // Several objects may share the name (a button and its label, the back buttons of several
-    // panels); the first that can be clicked now wins, else the first with a control.
+    // panels, the OK of two alerts one over the other); the first that a press would reach now
+    // wins, else the first that can be clicked, else the first with a control.
     SceneObject* named = nullptr;
     SceneObject* withControl = nullptr;
+    SceneObject* clickable = nullptr;
     engine.forEachObject(
         [&](SceneObject& o) {
           if (target || o.name() != objectName) return;
@@ -217,11 +237,23 @@ bool clickByName(Engine& engine, std::string_view objectName) {
           const Toggle* t = o.getComponent<Toggle>();
           if (!b && !t) return;
           if (!withControl) withControl = &o;
-          if ((b && b->canClick()) || (t && t->canClick())) target = &o;
+          if (!((b && b->canClick()) || (t && t->canClick()))) return;
+          if (!clickable) clickable = &o;
+          if (reachedAt(engine, o)) target = &o;
         },
         false);
-    if (!target) target = withControl ? withControl : named;
+    if (!target) target = clickable ? clickable : withControl ? withControl : named;
   }
+  return target;
+}
+
+std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName) {
+  SceneObject* target = findControlByName(engine, objectName);
+  return target ? reachedAt(engine, *target) : std::nullopt;
+}
+
+bool clickByName(Engine& engine, std::string_view objectName) {
+  SceneObject* target = findControlByName(engine, objectName);
   const std::string quoted = "\"" + std::string(objectName) + "\"";
   if (!target) {
     engine.log().warning("click: there is no active object named " + quoted);

@@ -3,6 +3,7 @@
 // Does not draw anything; the renderer reads the widgets' state.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@ class UiElement;
 class Slider;
 class TextField;
 class Camera;
+class SceneObject;
 
 class UiSystem : public EngineSystem {
  public:
@@ -91,8 +93,20 @@ class UiSystem : public EngineSystem {
 // The screen size the UiSystem knows (zero when there is none or it was not told).
 Vec2 screenSizeFor(Engine& engine);
 
-// Clicks the Button (or flips the Toggle) of the first active object of that name (or path) whose
-// control can be clicked now (else the first with a control, which then refuses).
+// The active object of that name whose Button or Toggle a press would reach now (else the first that
+// can be clicked, else the first with a control, else the first of that name), or the object at
+// that path; null when there is none.
+SceneObject* findControlByName(Engine& engine, std::string_view objectName);
+// Where a press reaches that control (its widget's centre, in pointer pixels), so that a driver
+// outside the game (a browser test) can press it as a player would; nothing while a press there
+// would not reach it (no such control, hidden, faded out, covered, not interactable). An object
+// with a widget but neither a button nor a toggle (an on-screen joystick) is reached where it is
+// the topmost widget.
+std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName);
+
+// Clicks the Button (or flips the Toggle) of the object findControlByName gives: of the active ones
+// of that name, the one a press would reach, else the first whose control can be clicked now (else
+// the first with a control, which then refuses).
 // False, with a warning, when there is no such object or it has neither; false when it is not
 // interactable. Scripts and tests use it: {"t":2.5,"click":"MenuStartButton"}.
 bool clickByName(Engine& engine, std::string_view objectName);

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "probe.h"
 #include "support/engine_fixture.h"
+#include "support/source_tree.h"
 
 namespace hf::test {
 namespace {
@@ -31,7 +32,7 @@ class SceneFileTest : public EngineTest {
     registerAllTypes();
     TypeRegistry::global().add<Probe>();
     std::string error;
-    ASSERT_TRUE(engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error)) << error;
+    ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
 };
 
@@ -120,6 +121,17 @@ TEST_F(SceneFileTest, UnknownSceneNameOrIndexIsAnErrorAndTheSceneStays) {
   auto op = engine.scenes().loadAsync("Atlantis");
   EXPECT_TRUE(op->isDone());
   EXPECT_TRUE(op->failed());
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Demo");
+}
+
+TEST_F(SceneFileTest, ABrokenObjectFailsAnAsynchronousLoadWithTheFilesMessage) {
+  ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+  engine.scenes().addSceneText("Broken", R"({"objects": [{"name": "Fine"}, {"name": 5}]})");
+  auto op = engine.scenes().loadAsync("Broken");
+  for (int i = 0; i < 5 && !op->isDone(); ++i) frames(1);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_NE(op->error().find("\"name\" must be a string"), std::string::npos) << op->error();
   EXPECT_EQ(engine.scenes().activeSceneName(), "Demo");
 }
 

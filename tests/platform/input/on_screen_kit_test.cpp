@@ -2,6 +2,8 @@
 // and buttons on their own and merged with the keyboard; disabled buttons show dimmed and never press.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "input_test_support.h"
 #include "platform/input/input_types.h"
 #include "platform/input/on_screen_controls.h"
@@ -146,6 +148,28 @@ TEST_F(OnScreenKitTest, AScriptedPressOfTheSameNamePressesTheKitButtonWhenEnable
   frames(1);
   EXPECT_FALSE(input.onScreenButtonDown("Bite"));
   EXPECT_TRUE(input.getButtonDown("Bite")) << "the named button itself still went down";
+}
+
+TEST_F(OnScreenKitTest, APadOrScriptedAxisMovesTheJoystickUntilAFingerTakesIt) {
+  axis("Horizontal", 0.6f);
+  axis("Vertical", -1.f);
+  frames(1);
+  EXPECT_NEAR(input.onScreenAxis("Horizontal"), 0.6f / std::sqrt(1.36f), 1e-4f) << "kept within the rim";
+  EXPECT_NEAR(input.onScreenAxis("Vertical"), -1.f / std::sqrt(1.36f), 1e-4f);
+  EXPECT_LT(stick->knobOffset().y, -50.f) << "the knob shows it";
+  touch(1, stickCentre + Vec2(20.f, 0.f));
+  frames(1);
+  EXPECT_NEAR(input.onScreenAxis("Horizontal"), 0.2f, 1e-4f) << "the finger wins while it drags";
+  EXPECT_NEAR(input.onScreenAxis("Vertical"), 0.f, 1e-4f);
+  touch(1, stickCentre, T::PointerUp);
+  axis("Horizontal", 0.f);
+  axis("Vertical", 0.f);
+  frames(1);
+  EXPECT_FLOAT_EQ(input.onScreenAxis("Horizontal"), 0.f);
+  stick->SetButtonInactive();
+  axis("Vertical", 1.f);
+  frames(1);
+  EXPECT_FLOAT_EQ(input.onScreenAxis("Vertical"), 0.f) << "a disabled joystick reads nothing";
 }
 
 TEST_F(OnScreenKitTest, TheMouseWorksTheKitAsPointerZero) {

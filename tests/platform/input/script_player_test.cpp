@@ -160,5 +160,29 @@ TEST_F(ScriptPlayerTest, ClicksGoThroughTheCallbackAndAMissingButtonWarnsOnce) {
   EXPECT_EQ(engine.log().lines().size(), 1u);
 }
 
+TEST_F(ScriptPlayerTest, DumpsGoThroughTheirCallbackWhenDueAndAFailedOneWarns) {
+  std::string error;
+  auto script = parseScript(R"({"t":0.2,"dump":"menu.json"}
+{"t":0.4,"dump":"/nowhere/level.json"})",
+                            "test.jsonl", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->actions[0].kind, ScriptAction::Kind::Dump);
+  std::vector<std::pair<std::string, double>> dumps;
+  auto in = std::make_unique<StandardInput>(engine);
+  engine.addSystem(std::make_unique<ScriptPlayer>(
+      engine, *in, std::move(*script), nullptr, [&](const std::string& file) {
+        dumps.emplace_back(file, engine.time().unscaledTime());
+        return file == "menu.json";
+      }));
+  engine.addSystem(std::move(in));
+  run(0.15);
+  EXPECT_TRUE(dumps.empty());
+  run(0.4);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0].first, "menu.json");
+  EXPECT_NEAR(dumps[0].second, 0.2, 1.0 / 30);
+  EXPECT_EQ(engine.log().count("Script test.jsonl:2: no dump written to \"/nowhere/level.json\""), 1);
+}
+
 }  // namespace
 }  // namespace hf::test

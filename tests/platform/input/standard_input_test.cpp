@@ -123,7 +123,7 @@ TEST_P(KeyButtonTest, KeysPressTheNamedButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyButtonTest,
                          testing::Values(ButtonCase{"Jump", Key::Space}, ButtonCase{"Spit", Key::F},
-                                         ButtonCase{"Spit", Key::LeftControl}, ButtonCase{"Invisible", Key::E},
+                                         ButtonCase{"Spit", Key::LeftControl}, ButtonCase{"Invisible", Key::R},
                                          ButtonCase{"Submit", Key::Return}, ButtonCase{"Cancel", Key::Escape},
                                          ButtonCase{"Cancel", Key::AndroidBack}, ButtonCase{"Bite", Key::B}));
 

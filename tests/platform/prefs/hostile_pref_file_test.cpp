@@ -97,6 +97,30 @@ TEST(HostilePrefFile, EveryEntryThatStillReadsIsKeptAndOnDiskAtOnce) {
   }
 }
 
+// A whole backup is trusted over a damaged file, but what only the damaged file holds (written
+// after that backup) is kept as well, and on disk at once.
+TEST(HostilePrefFile, AWholeBackupWinsAndWhatOnlyTheDamagedFileHoldsIsKept) {
+  test::ScratchDir dir;
+  const std::string path = dir.file("prefs.json");
+  const std::string damaged = storeOf({R"("Player.Money":{"type":"int","value":1400})",
+                                       R"("Big":{"type":"float","value":1e400})", R"("Shop.Item":{"type":"int","value":3})"});
+  writeBytes(path, damaged);
+  writeBytes(path + ".bak", storeOf({kMoney, kName}));
+  Log log;
+  FilePrefStore store(path, log);
+  EXPECT_EQ(store.getInt("Player.Money"), 2000);
+  EXPECT_EQ(store.getString("Player.Name"), "Ann");
+  EXPECT_EQ(store.getInt("Shop.Item"), 3);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.lines()[0].ends_with("; using the backup " + path + ".bak; kept 1 value that only the damaged file holds"))
+      << log.lines()[0];
+  EXPECT_EQ(readBytes(path + ".damaged-1"), damaged);
+  EXPECT_EQ(readBytes(path + ".bak"), storeOf({kMoney, kName}));
+  Log next;
+  EXPECT_EQ(FilePrefStore(path, next).toJson(), store.toJson());
+  EXPECT_TRUE(next.lines().empty());
+}
+
 TEST(HostilePrefFile, NothingReadableStillStartsEmptyAndKeepsTheFile) {
   const std::pair<const char*, std::string> cases[] = {
       {"NestedDeepAtTheTop", nested(100000)},

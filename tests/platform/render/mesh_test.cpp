@@ -93,6 +93,47 @@ TEST(MeshBuilders, HeightFieldNormalsLeanAwayFromTheSlope) {
   for (const Vec3& n : m.normals) EXPECT_NEAR(n.x, -1.f / std::sqrt(2.f), 1e-4f);
 }
 
+// The ground grid's height follows the triangles of the grid, split along one diagonal or the other.
+TEST(GroundGrid, HeightsLieOnTheTrianglesOfEitherDiagonal) {
+  GroundGrid g;
+  g.columns = 2;
+  g.rows = 2;
+  g.origin = {10, 20};
+  g.spacing = {2, 4};
+  g.heights = {0, 1, 1, 4};  // (c, r): (0,0)=0, (1,0)=1, (0,1)=1, (1,1)=4
+  struct Case {
+    const char* where;
+    float x, z;
+    bool other;
+    float want;
+  } cases[] = {
+      {"a corner", 10, 20, false, 0.f},       {"the far corner", 12, 24, false, 4.f},
+      {"mid diagonal", 11, 22, false, 2.f},   {"mid diagonal", 11, 22, true, 1.f},
+      {"near (1, 0)", 11.5f, 21, false, 1.5f}, {"near (1, 0)", 11.5f, 21, true, 1.f},
+  };
+  for (const Case& c : cases) {
+    g.otherDiagonal = c.other;
+    const std::optional<float> h = g.heightAt(c.x, c.z);
+    ASSERT_TRUE(h) << c.where;
+    EXPECT_NEAR(*h, c.want, 1e-5f) << c.where << (c.other ? ", other diagonal" : "");
+  }
+  EXPECT_FALSE(g.heightAt(9.9f, 21));
+  EXPECT_FALSE(g.heightAt(11, 24.1f));
+  g.heights.pop_back();
+  EXPECT_FALSE(g.heightAt(11, 22)) << "a short height list";
+}
+
+TEST(MeshBuilders, AHeightFieldCarriesTheGridOfItsTriangles) {
+  const MeshData m = makeHeightField({0, 1, 2, 0, 3, 2}, 3, 2, {4, 2});
+  ASSERT_TRUE(m.ground);
+  // Every vertex lies on the grid's surface, and so does the middle of every triangle.
+  for (const Vec3& p : m.positions) EXPECT_NEAR(*m.ground->heightAt(p.x, p.z), p.y, 1e-5f);
+  for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+    const Vec3 mid = (m.positions[m.indices[i]] + m.positions[m.indices[i + 1]] + m.positions[m.indices[i + 2]]) / 3.f;
+    EXPECT_NEAR(*m.ground->heightAt(mid.x, mid.z), mid.y, 1e-5f);
+  }
+}
+
 TEST(MeshBuilders, TooFewHeightsGiveAnEmptyMesh) {
   EXPECT_TRUE(makeHeightField({1, 2, 3}, 2, 2, {1, 1}).positions.empty());
   EXPECT_TRUE(makeHeightField({1, 2}, 1, 2, {1, 1}).positions.empty());

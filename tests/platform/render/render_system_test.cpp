@@ -260,6 +260,24 @@ TEST_F(BlobShadows, FollowTheTerrainHeight) {
   EXPECT_NEAR(f.shadows[0].center.y, builtinTerrainHeight(1.5f, -2.f) + 0.02f, 1e-4f);
 }
 
+TEST_F(BlobShadows, LandOnGroundMadeInCodeFromAGridOfHeights) {
+  ground->object().setActive(false);
+  auto grid = std::make_shared<GroundGrid>();
+  grid->columns = grid->rows = 3;
+  grid->spacing = {5, 5};
+  grid->heights = {0, 0, 0, 0, 2, 0, 0, 0, 0};  // a bump in the middle
+  grid->otherDiagonal = true;
+  auto data = std::make_shared<MeshData>(makeHeightField(grid->heights, 3, 3, {10, 10}));
+  data->ground = grid;
+  MeshRenderer& land = mesh("Land", "box", {-3, 1, -3});  // the grid starts at the object's origin
+  land.customMesh = data;
+  mesh("Box", "box", {2, 6, 2});
+  const FrameDesc& f = frame();
+  ASSERT_EQ(f.shadows.size(), 1u);
+  EXPECT_NEAR(f.shadows[0].center.y, 1.f + *grid->heightAt(5, 5) + 0.02f, 1e-4f);
+  EXPECT_NEAR(f.shadows[0].center.y, 3.02f, 1e-4f);
+}
+
 TEST_F(RenderSystemTest, WorldToScreenUsesTheDrawingCamera) {
   add<Camera>("Cam", {0, 0, -5});
   const auto p = render->worldToScreenPoint({0, 0, 0});

@@ -179,6 +179,61 @@ TEST_F(UiInputTest, ClickByNameFindsTheActiveControlOfThatName) {
   EXPECT_TRUE(t.isOn());
 }
 
+TEST_F(UiInputTest, APressAtTheReportedCentreOfANamedControlClicksIt) {
+  SceneObject& menu = child(canvas->object(), "Menu");
+  widget<Label>(menu, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});  // a label that shares the name
+  button(menu, "Play", {300, 40}, {120, 40});
+  button(menu, "Quit", {300, 100}, {120, 40});
+  for (const char* name : {"Play", "Quit"}) {
+    SCOPED_TRACE(name);
+    clicks.clear();
+    const std::optional<Vec2> at = controlScreenCenter(engine, name);
+    ASSERT_TRUE(at);
+    ui->pointerDown(*at);
+    ui->pointerUp(*at);
+    EXPECT_EQ(clicks, (std::vector<std::string>{name}));
+  }
+  EXPECT_FALSE(controlScreenCenter(engine, "Nowhere"));
+  EXPECT_FALSE(controlScreenCenter(engine, "Menu")) << "an object without a widget has no place on the screen";
+
+  // Not while a press would not reach it.
+  SceneObject& panel = child(canvas->object(), "Panel");
+  Button& resume = button(panel, "Resume", {300, 200}, {120, 40});
+  CanvasGroup* group = panel.addComponent<CanvasGroup>();
+  group->alpha = 0.f;
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "faded out";
+  group->alpha = 1.f;
+  EXPECT_TRUE(controlScreenCenter(engine, "Resume"));
+  resume.interactable = false;
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "not interactable";
+  resume.interactable = true;
+  Image& stick = boxAt<Image>(canvas->object(), "Stick", {20, 20}, {100, 100});
+  const std::optional<Vec2> stickAt = controlScreenCenter(engine, "Stick");
+  ASSERT_TRUE(stickAt) << "a widget without a button, on top";
+  EXPECT_EQ(ui->raycast(*stickAt), &stick);
+  boxAt<Image>(canvas->object(), "Popup", {0, 0}, {600, 400});
+  EXPECT_FALSE(controlScreenCenter(engine, "Resume")) << "covered";
+  EXPECT_FALSE(controlScreenCenter(engine, "Stick")) << "covered";
+}
+
+TEST_F(UiInputTest, OfTwoControlsOfOneNameTheOneAPressWouldReachIsTheOneClickedByName) {
+  // Two alerts, the later over the earlier, each with its own "OK" in the same place.
+  std::vector<std::string> closed;
+  for (const char* alert : {"First", "Second"}) {
+    SceneObject& a = child(canvas->object(), alert);
+    boxAt<Image>(a, "Backdrop", {0, 0}, {600, 400});
+    Button& ok = boxAt<Button>(a, "OK", {250, 150}, {100, 50});
+    ok.onClick.addListener([&closed, alert](const Value&) { closed.push_back(alert); });
+  }
+  ASSERT_TRUE(controlScreenCenter(engine, "OK")) << "the one on top is there to press";
+  EXPECT_TRUE(clickByName(engine, "OK"));
+  EXPECT_EQ(closed, (std::vector<std::string>{"Second"}));
+  engine.find("Second")->setActive(false);  // closed: the one beneath shows
+  ASSERT_TRUE(controlScreenCenter(engine, "OK"));
+  EXPECT_TRUE(clickByName(engine, "OK"));
+  EXPECT_EQ(closed, (std::vector<std::string>{"Second", "First"}));
+}
+
 // Pointers, keys and typed text as an input system reports them for one frame.
 class ScriptedInput : public InputSystem {
  public:

@@ -1,0 +1,72 @@
+// A UI button that offers a rewarded video of the video network and grants the reward when it was
+// watched to the end: coins whenever a video is ready (NOW), twice the free prize (PRIZE), or coins
+// at most once every 5 minutes (TIMED); with continueGameOnReward it continues a lost game instead.
+// It keeps its label up to date every frame and tells the player through the native alert why a
+// video paid nothing. Many buttons may be live at once: all hear every result, and only the one that
+// started the video (currentAdButtonPressed) rewards, and only for its own placement.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/ads/ads_service.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace hf {
+
+class Button;
+class Label;
+class SceneObject;
+class XPPanelPrize;
+
+enum class VideoType { TIMED = 0, PRIZE = 1, NOW = 2 };
+
+class RewardedAdsButton : public Component, public AdsListener {
+  HF_COMPONENT(RewardedAdsButton, Component)
+ public:
+  static void reflect(Reflector& r);
+
+  static inline Ref<SceneObject> currentAdButtonPressed;  // the button that started the video on screen
+  static inline const std::string kNoVideo = "No Video Sorry!";
+  static inline const std::string kContinueLabel = "WATCH TO PLAY ON";
+
+  Ref<Label> buttonText;
+  std::string myPlacementId = "rewardedVideo";
+  VideoType videoType = VideoType::TIMED;
+  int currentPrize = 0;
+  Ref<SceneObject> parent;       // hidden after any result of this button's video
+  Ref<XPPanelPrize> prizePanel;  // asked for a store review after a paid video
+  bool continueGameOnReward = false;
+  std::vector<int> prizes;
+  int fontSizeA = 30;
+  int fontSizeB = 12;
+
+  void ShowRewardedVideo();
+  void GetPrizesIfArray();
+  void ShowPopUp(const std::string& message);
+  void ShowPopUpVideoWatched(const std::string& message);
+
+  void OnVideoAdReady(std::string_view placementId);
+  void OnVideoAdFinished(std::string_view placementId, ShowResult result);
+  void onVideoReady(std::string_view placement) override { OnVideoAdReady(placement); }
+  void onVideoFinished(std::string_view placement, ShowResult result) override { OnVideoAdFinished(placement, result); }
+
+  static void resetStatics() { currentAdButtonPressed = nullptr; }
+  void start() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  void update() override;
+
+ private:
+  void listen(bool on);
+  bool videoReady() const;
+  void setLabel(const std::string& text, int size);
+  Ref<Button> myButton;
+  int currentPrizeIndex = 0;
+  bool started_ = false;
+  bool listening_ = false;
+  bool waiting_ = false;  // this button's video is on; a second press must not start another
+};
+
+}  // namespace hf

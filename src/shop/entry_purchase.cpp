@@ -1,0 +1,63 @@
+#include "shop/entry_purchase.h"
+
+#include "gameflow/game_text.h"
+#include "menus/menu_carousel.h"
+#include "platform/core/engine.h"
+#include "platform/core/field_codecs.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/ui/widgets.h"
+#include "settings/configuration_director.h"
+#include "shop/locked_entries.h"
+
+namespace hf {
+
+void XPBuyEntry::reflect(Reflector& r) {
+  Base::reflect(r);
+  r.field("menuScript", &XPBuyEntry::menuScript)
+      .field("buyButton", &XPBuyEntry::buyButton)
+      .field("priceLabel", &XPBuyEntry::priceLabel)
+      .field("message", &XPBuyEntry::message);
+  r.method("Buy", &XPBuyEntry::Buy);
+}
+
+SceneObject* XPBuyEntry::entryForSale() const {
+  const MenuScript* carousel = menuScript.get();
+  SceneObject* entry = carousel ? carousel->currentCar.get() : nullptr;
+  if (!entry || !entry->activeInHierarchy()) return nullptr;
+  const LockedItem* lock = entry->getComponent<LockedItem>();
+  if (!lock || lock->unlockKey().empty() || lock->storedUnlocked() || !entry->getComponent<Stats>()) return nullptr;
+  return entry;
+}
+
+void XPBuyEntry::update() {
+  SceneObject* shown = menuScript ? menuScript->currentCar.get() : nullptr;
+  if (shown != lastShown_.get()) {  // another entry: the last try's words no longer apply
+    lastShown_ = shown;
+    if (Label* m = message.get()) m->text.clear();
+  }
+  const SceneObject* forSale = entryForSale();
+  if (Button* b = buyButton.get()) b->object().setActive(forSale != nullptr);
+  if (forSale)
+    if (Label* p = priceLabel.get()) p->text = "Buy : $ " + groupedNumber(forSale->getComponent<Stats>()->cost);
+}
+
+void XPBuyEntry::Buy() {
+  SceneObject* entry = entryForSale();
+  if (!entry) return;  // unlocked already (or nothing for sale): never paid for twice
+  const int price = entry->getComponent<Stats>()->cost;
+  const std::string& key = entry->getComponent<LockedItem>()->unlockKey();
+  const std::int32_t money = ConfigurationDirector::Player::Money();
+  Label* m = message.get();
+  if (price < 0 || money < price) {
+    if (m) m->text = "Not enough money: $ " + groupedNumber(price) + " needed";
+    engine().log().info("not enough money for \"" + key + "\": " + std::to_string(money) + " of " + std::to_string(price));
+    return;
+  }
+  ConfigurationDirector::Player::setMoney(money - price);
+  engine().prefs().setInt(key, 1);
+  engine().prefs().save();
+  if (m) m->text = "Unlocked!";
+  engine().log().info("bought \"" + key + "\" for " + std::to_string(price));
+}
+
+}  // namespace hf

@@ -1,0 +1,83 @@
+// A run put together and stepped frame by frame in this process, as the browser's frame callback
+// drives it: the runs that end at once, the headless frames, the end of the run and its log line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "support/temp_dir.h"
+
+namespace hf {
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(AppRunTest, RunsThatEndBeforeTheirFirstFrameGiveTheirStatus) {
+  const std::string dir = test::makeTempDir("hf-app-run-");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"--prefs", "--data-dir", dir}, 0},
+      {{"--no-such-flag"}, 2},
+      {{"--headless", "--data-dir", dir, "--scene", "NoSuchScene"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 4 ? c.args[4] : ""));
+    int status = -1;
+    EXPECT_EQ(AppRun::start(c.args, status), nullptr);
+    EXPECT_EQ(status, c.status);
+  }
+}
+
+TEST(AppRunTest, AHeadlessRunStepsFixedFramesUntilItsSecondsAreOver) {
+  const std::string dir = test::makeTempDir("hf-app-run-");
+  int status = -1;
+  std::unique_ptr<AppRun> run =
+      AppRun::start({"--headless", "--scene", "BuildLevel1", "--seconds", "2", "--data-dir", dir}, status);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(run->engine().scenes().activeSceneName(), "BuildLevel1");
+  int frames = 0;
+  for (double now = 0; run->running() && frames < 1000; now += 5) {  // the driver's clock does not count
+    EXPECT_TRUE(std::isinf(run->nextFrameDue()) && run->nextFrameDue() < 0) << "headless frames are due at once";
+    run->frame(now);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 60);
+  EXPECT_NEAR(run->engine().time().unscaledTime(), 2.0, 1e-6);
+  EXPECT_EQ(run->frameTimes().frames, 60);
+  EXPECT_GT(run->frameTimes().stepSeconds, 0);
+  EXPECT_LE(run->frameTimes().longestStep, run->frameTimes().stepSeconds);
+  EXPECT_EQ(run->finish(), 0);
+  EXPECT_EQ(run->finish(), 0) << "a second finish does nothing";
+  const std::string log = slurp(dir + "/hornfield.log");
+  EXPECT_NE(log.find("frames: 60, step "), std::string::npos) << log;
+}
+
+TEST(AppRunTest, TheFrameTimesLineSaysHowLongAndHowOften) {
+  AppRun::FrameTimes t;
+  t.frames = 31;
+  t.stepSeconds = 0.062;
+  t.longestStep = 0.0098;
+  t.firstToLast = 1.0;
+  EXPECT_EQ(t.summary(), "frames: 31, step 2.00 ms on average, 9.80 ms at most, 30.0 a second");
+  EXPECT_EQ(AppRun::FrameTimes{}.summary(), "frames: 0, step 0.00 ms on average, 0.00 ms at most, 0.0 a second");
+}
+
+}  // namespace
+}  // namespace hf

@@ -1,0 +1,242 @@
+// The main menu scene as a player meets it: every button by its name, the way from the loader through
+// the creatures, the shop and the courses into the level (by mouse and by keyboard alone), the
+// settings that work, the quit button, and the wallet and best score on show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "gameflow/game_manager.h"
+#include "menus/menu_carousel.h"
+#include "menus/menu_fixture.h"
+#include "menus/xp_menu_world_manager.h"
+#include "settings/configuration_director.h"
+#include "settings/xp_settings.h"
+#include "shop/xp_load_data.h"
+
+namespace hf::test {
+namespace {
+
+class MenuSceneTest : public MenuTest {
+ protected:
+  void openMenu() {
+    load("XPMenu");
+    run(0.5);
+  }
+  // The names of the controls a press could reach now.
+  std::vector<std::string> onShow() {
+    std::vector<std::string> out;
+    for (UiElement* e : ui->navigation().controlsOnShow()) out.push_back(e->object().name());
+    return out;
+  }
+  bool shows(const std::string& name) {
+    const auto names = onShow();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  std::string focusName() {
+    const UiElement* f = ui->navigation().focus();
+    return f && ui->navigation().focusVisible() ? f->object().name() : "-";
+  }
+  XPMenuWorldManager& nav() { return on<XPMenuWorldManager>("XPMenuWorldManager"); }
+  void setMoney(int m) { ConfigurationDirector::Player::setMoney(m); }
+};
+
+TEST_F(MenuSceneTest, EveryButtonIsKnownByItsNameAndPassesItsOwnName) {
+  openMenu();
+  std::map<std::string, int> count;
+  engine.forEachObject([&](SceneObject& o) {
+    if (o.getComponent<Button>()) ++count[o.name()];
+  });
+  for (const char* name : {"MenuStartButton", "SettingsButton", "SettingsCloseButton", "SocialMediaButton", "SocialMediaCloseButton",
+                           "HighScoreButton", "HighScoreCloseButton", "PlayerMenuButton", "PlayerNextButton", "PlayerPreviousButton",
+                           "ChooseItemOKButton", "CourseMenuButton", "CourseNextButton", "CoursePreviousButton", "Item_Poison",
+                           "Item_Companion", "BuyConfirmButton", "BuyPlayerButton", "BuyCourseButton", "QuitButton"})
+    EXPECT_EQ(count[name], 1) << name;
+  EXPECT_EQ(count["BackFromChoosePlayerButton"], 3);  // one on each step; they do the same
+  EXPECT_EQ(count["ClosePopupsButton"], 2);           // one on each popup
+  EXPECT_EQ(count["BuyButton"], 3);                   // one on each upgrade row
+  // A button known by its name hands that name on, so the navigation recognises it.
+  engine.forEachObject([&](SceneObject& o) {
+    const Button* b = o.getComponent<Button>();
+    if (!b) return;
+    for (const MethodBinding& m : b->onClick.bindings())
+      if (m.method == "ButtonClicked" || m.method == "ItemButtonPressed") {
+        EXPECT_EQ(std::get<std::string>(m.argument), o.name()) << o.path();
+      }
+  });
+}
+
+TEST_F(MenuSceneTest, TheWayFromTheLoaderThroughEveryStepIntoTheLevelByMouse) {
+  setMoney(6000);
+  load("Loader");
+  run(2.5);
+  ASSERT_EQ(scene(), "XPMenu");
+  run(0.5);
+  EXPECT_EQ(onShow(), (std::vector<std::string>{"MenuStartButton", "SettingsButton", "SocialMediaButton", "HighScoreButton", "QuitButton"}));
+  EXPECT_EQ(labelText("Canvas/Wallet/MoneyLabel"), "6,000");
+
+  ASSERT_TRUE(press("MenuStartButton"));
+  run(0.5);
+  EXPECT_EQ(nav().currentMenu, Menus::PLAYER);
+  EXPECT_TRUE(object("PlayerMenu3D").activeSelf());
+  EXPECT_FALSE(shows("MenuStartButton"));
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : UVX");
+  ASSERT_TRUE(press("PlayerNextButton"));
+  frames(2);  // a creature shown for the first time takes its lock in the frames after
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : Rex");
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/CostLabel"), "Cost : $ 2,000");
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/LockedLabel"), "Locked");
+  EXPECT_FALSE(press("PlayerMenuButton"));  // locked: OK does nothing
+  ASSERT_TRUE(press("BuyPlayerButton"));
+  EXPECT_EQ(ConfigurationDirector::Player::Money(), 4000);
+  EXPECT_EQ(engine.prefs().getInt("Rex"), 1);
+  frames(1);
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/LockedLabel"), "");
+  EXPECT_EQ(labelText("Canvas/Wallet/MoneyLabel"), "4,000");
+  ASSERT_TRUE(press("PlayerMenuButton"));
+  EXPECT_EQ(XPSettings::currentBike, "Rex");
+  EXPECT_FLOAT_EQ(XPSettings::hp, 55.f);  // the shown creature's values go to the level
+  run(0.5);
+
+  EXPECT_EQ(nav().currentMenu, Menus::ITEMS);
+  EXPECT_FALSE(object("PlayerMenu3D").activeSelf());
+  ASSERT_TRUE(press("Item_Poison"));
+  ASSERT_TRUE(press("Canvas/ItemsMenu/ItemStats/DamageRow/BuyButton"));
+  run(0.4);
+  EXPECT_EQ(labelText("Canvas/ItemsMenu/BuyPopup/PopUpCost"), "cost : 300");
+  EXPECT_FALSE(shows("ChooseItemOKButton"));  // the popup covers the page
+  ASSERT_TRUE(press("BuyConfirmButton"));
+  EXPECT_EQ(ConfigurationDirector::Player::Money(), 3700);
+  EXPECT_FLOAT_EQ(engine.prefs().getFloat("item_Poison_damage"), 0.075f);
+  run(0.5);
+  ASSERT_TRUE(press("ChooseItemOKButton"));
+  run(0.5);
+
+  EXPECT_TRUE(object("LevelMenu3D").activeSelf());
+  ASSERT_TRUE(press("CourseNextButton"));
+  EXPECT_EQ(labelText("Canvas/LevelMenu/CostLabel"), "Cost : $ 3,000");
+  ASSERT_TRUE(press("BuyCourseButton"));
+  EXPECT_EQ(ConfigurationDirector::Player::Money(), 700);
+  ASSERT_TRUE(press("CourseMenuButton"));
+  EXPECT_EQ(scene(), "Loader");
+  EXPECT_EQ(XPSettings::CurrentLevelToLoad, "BuildLevel1");
+  run(2.5);
+  ASSERT_EQ(scene(), "BuildLevel1");
+
+  // The level has what was chosen and bought.
+  EXPECT_EQ(engine.prefs().getString("PlayerSelected"), "Rex");
+  EXPECT_EQ(engine.prefs().getString("CourseSelected"), "Level2");
+  EXPECT_TRUE(object("Player/Models/Rex").activeSelf());
+  EXPECT_FALSE(object("Player/Models/UVX").activeSelf());
+  EXPECT_NE(engine.find("QuarryFloor"), nullptr);  // course two's scenery
+  EXPECT_EQ(engine.scenes().renderSettings().skyMaterial, "SkyDusk");
+  EXPECT_FLOAT_EQ(on<XPLoadData>("Player").damage, 0.075f);
+}
+
+TEST_F(MenuSceneTest, EveryScreenCanBeWorkedWithTheKeyboardAlone) {
+  setMoney(2500);
+  openMenu();
+  key(Key::Down);
+  EXPECT_EQ(focusName(), "MenuStartButton");  // the first arrow shows the focus
+  key(Key::Down);
+  EXPECT_EQ(focusName(), "SocialMediaButton");
+  key(Key::Left);
+  EXPECT_EQ(focusName(), "SettingsButton");
+  key(Key::Return);
+  run(0.5);
+  EXPECT_EQ(focusName(), "GraphicsToggle");  // the settings panel's first control
+  key(Key::Escape);                          // back, by the panel's close button
+  run(0.5);
+  EXPECT_TRUE(shows("MenuStartButton"));
+  EXPECT_EQ(focusName(), "MenuStartButton");
+
+  key(Key::Return);
+  run(0.5);
+  EXPECT_EQ(focusName(), "PlayerMenuButton");
+  key(Key::Right);  // left and right step the creatures, not the focus
+  frames(1);
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : Rex");
+  EXPECT_EQ(focusName(), "BuyPlayerButton");  // OK went locked: the focus found the next control
+  key(Key::Return);
+  EXPECT_EQ(engine.prefs().getInt("Rex"), 1);
+  key(Key::Up);
+  EXPECT_EQ(focusName(), "PlayerMenuButton");
+  key(Key::Return);
+  run(0.5);
+  EXPECT_EQ(nav().currentMenu, Menus::ITEMS);
+  EXPECT_EQ(focusName(), "Item_Poison");
+  key(Key::Escape);  // back home from the shop
+  run(0.5);
+  EXPECT_EQ(nav().currentMenu, Menus::HOME);
+  EXPECT_TRUE(shows("SettingsButton"));  // the home screen whole again
+}
+
+TEST_F(MenuSceneTest, SettingsChangeTheFrameRateTheClockAndTheVolumesAtOnceAndForLater) {
+  openMenu();
+  EXPECT_EQ(engine.prefs().getInt("graphics", -1), 1);  // first run: high graphics
+  EXPECT_FLOAT_EQ(engine.prefs().getFloat("Audio.MusicVolume"), 0.4f);  // the configuration's defaults
+  EXPECT_FLOAT_EQ(audio->busVolume(AudioBus::Music), 0.4f);
+  ASSERT_TRUE(press("SettingsButton"));
+  run(0.5);
+  EXPECT_FLOAT_EQ(on<Slider>("MusicSlider").value(), 0.4f);
+  EXPECT_FLOAT_EQ(on<Slider>("EffectsSlider").value(), 0.5f);
+
+  ASSERT_TRUE(clickByName(engine, "GraphicsToggle"));
+  EXPECT_EQ(engine.time().targetFrameRate(), 30);
+  EXPECT_EQ(engine.prefs().getInt("graphics"), 0);
+  ASSERT_TRUE(clickByName(engine, "UnlimitedTimeToggle"));
+  EXPECT_TRUE(GameManager::unlimitedTime);
+  EXPECT_EQ(engine.prefs().getInt("UnlimitedTime"), 1);
+
+  ui->navigation().setFocus(&on<Slider>("MusicSlider"), true);
+  key(Key::Right);
+  EXPECT_NEAR(engine.prefs().getFloat("Audio.MusicVolume"), 0.5f, 1e-5f);
+  EXPECT_NEAR(audio->busVolume(AudioBus::Music), 0.5f, 1e-5f);  // heard at once
+  on<Slider>("EffectsSlider").setValue(0.f);
+  frames(1);
+  EXPECT_FLOAT_EQ(audio->busVolume(AudioBus::Effects), 0.f);
+  EXPECT_FLOAT_EQ(audio->mixer().busGain(AudioBus::Effects), 0.f);
+
+  // A later start: the mixer and the panel take what was chosen.
+  AudioSystem restarted(engine, std::make_unique<NullAudioOutput>());
+  EXPECT_NEAR(restarted.busVolume(AudioBus::Music), 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(restarted.busVolume(AudioBus::Effects), 0.f);
+  engine.time().setTargetFrameRate(60);
+  GameManager::unlimitedTime = false;
+  openMenu();
+  EXPECT_EQ(engine.time().targetFrameRate(), 30);
+  EXPECT_FALSE(on<Toggle>("GraphicsToggle").isOn());
+  EXPECT_TRUE(on<Toggle>("UnlimitedTimeToggle").isOn());
+  EXPECT_TRUE(GameManager::unlimitedTime);
+}
+
+TEST_F(MenuSceneTest, TheHighScorePanelShowsTheBestAndBothCloseButtonsGoHome) {
+  engine.prefs().setInt("score", 12345);
+  openMenu();
+  for (const char* open : {"HighScoreButton", "SocialMediaButton"})
+    for (const char* close : {"HighScoreCloseButton", "SocialMediaCloseButton"}) {
+      SCOPED_TRACE(std::string(open) + " " + close);
+      ASSERT_TRUE(press(open));
+      run(0.5);
+      EXPECT_EQ(labelText("Canvas/PlayerSocialMedia/BestScore"), "Best score : 12,345");
+      EXPECT_FALSE(shows("MenuStartButton"));
+      ASSERT_TRUE(press(close));
+      run(0.5);
+      EXPECT_TRUE(shows("MenuStartButton"));
+      EXPECT_TRUE(shows("HighScoreButton"));
+    }
+}
+
+TEST_F(MenuSceneTest, TheQuitButtonIsThereOnTheDesktopOnly) {
+  openMenu();
+  ASSERT_TRUE(press("QuitButton"));
+  ASSERT_FALSE(device->calls().empty());
+  EXPECT_EQ(device->calls().back().what, "quit");
+  input->setPlatform(Platform::Android);
+  openMenu();
+  EXPECT_FALSE(shows("QuitButton"));
+  EXPECT_TRUE(shows("HighScoreButton"));
+}
+
+}  // namespace
+}  // namespace hf::test

@@ -1,0 +1,42 @@
+// The settings file: nested objects give dotted names, numbers and true/false keep their text, and a
+// file that is not such an object is refused with its name and what is wrong, keeping what was read.
+#include <gtest/gtest.h>
+
+#include "platform/core/settings_file.h"
+#include "platform/prefs/scratch_dir.h"
+
+namespace hf::test {
+namespace {
+
+TEST(SettingsFile, NestedObjectsGiveDottedNames) {
+  ScratchDir dir;
+  writeBytes(dir.file("s.json"), R"({"store": {"host": "https://example.com"}, "ads": {"test": true, "id": 1234567, "rate": 0.5}})");
+  SettingsTable t;
+  std::string error;
+  ASSERT_TRUE(readSettingsFile(dir.file("s.json"), t, error)) << error;
+  EXPECT_EQ(t, (SettingsTable{{"store.host", "https://example.com"}, {"ads.test", "true"}, {"ads.id", "1234567"},
+                              {"ads.rate", "0.5"}}));
+}
+
+TEST(SettingsFile, WhatIsNotAnObjectOfSettingsIsRefusedWithItsReason) {
+  ScratchDir dir;
+  const std::pair<const char*, const char*> cases[] = {
+      {"[1, 2]", "not a JSON object"}, {"{\"a\": ", "not a JSON object"}, {R"({"a": [1]})", "\"a\" is neither"},
+      {R"({"a": {"b": null}})", "\"a.b\" is neither"}};
+  for (const auto& [text, why] : cases) {
+    writeBytes(dir.file("s.json"), text);
+    SettingsTable t{{"kept", "yes"}};
+    std::string error;
+    EXPECT_FALSE(readSettingsFile(dir.file("s.json"), t, error)) << text;
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+    EXPECT_NE(error.find("s.json"), std::string::npos) << error;
+    EXPECT_EQ(t.size(), 1u);
+  }
+  SettingsTable t;
+  std::string error;
+  EXPECT_FALSE(readSettingsFile(dir.file("missing.json"), t, error));
+  EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hf::test
