@@ -1,6 +1,11 @@
-// A frame of the level "BuildLevel1" without drawing: its HUD, the game controller, the countdown,
-// the creature's drain and 1,000 more damageable objects with Health, with and without hits.
-// Goal: at most 1 ms a frame.
+// What a level costs as the headless game runs it: the level "BuildLevel1" with every system the
+// game adds when headless (input, UI, Bullet physics, tweens, silent audio, the render system on the
+// null renderer, device, ads) and 100, 1,000 or 10,000 more crates made from the level's own template
+// "WoodenBox" (mesh, box collider, body, audio source, health, floating health bar), resting on a wide
+// ground away from the creature. Goals: a frame at most 0.25 ms at 1,000 crates, and linear growth
+// (10,000 crates at most 12 times 1,000); the Big-O line fits the frame to the number of crates.
+// BM_LevelLoad is building the crates and their first frame, BM_LevelTeardown is leaving the level
+// with them (both should grow linearly too).
 // And the level as it is played, physics and input included: the creature running and turning with
 // its floor checks, clips and follow camera, biting every 1.5 s with its bite zone, among 100 wooden
 // boxes and 100 burnable trees with their bodies and health bars. Goal: at most 0.5 ms a frame (a
@@ -8,87 +13,151 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/engine_setup.h"
-#include "app/game_types.h"
+#include "app/statics.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/recording_ads.h"
 #include "combat/health.h"
 #include "gameflow/game_manager.h"
-#include "platform/anim/anim_types.h"
-#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/core_types.h"
 #include "platform/core/engine.h"
-#include "platform/input/input_types.h"
 #include "platform/input/standard_input.h"
-#include "platform/physics/physics_module.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics_system.h"
-#include "platform/render/render_components.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/tween_system.h"
 #include "platform/ui/ui_system.h"
-#include "platform/ui/ui_types.h"
 
 namespace hf {
 namespace {
 
-constexpr const char* kCrate = R"({"name": "BenchCrate", "components": [
-  {"type": "MeshRenderer", "mesh": "box"},
-  {"type": "AudioSource", "playOnAwake": false},
-  {"type": "Health", "takeImpactDmg": true, "impactSound": "Impact", "spawnOnHit": ["HitSpark"],
-   "spawnOnDeath": ["BoxBurst"], "model": ".", "currentHealth": 1000000, "startHealth": 1000000}]})";
+constexpr double kFrame = 1.0 / 30;
+
+// Crates on a square grid, two units apart, beyond the level's props (the creature stands at the
+// origin and stays there).
+Vec3 crateAt(int i, int n) {
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  return {static_cast<float>(i % side - side / 2) * 2.f, 0.5f, 24.f + static_cast<float>(i / side) * 2.f};
+}
 
 struct Level {
   Engine engine;
-  std::vector<Health*> crates;
+  std::vector<SceneObject*> crates;
 
-  explicit Level(int n) {
+  // The level and its systems, with a ground wide enough for `n` crates (the level's own is 40 wide).
+  Level() {
     registerAllTypes();
+    resetGameStatics();
     engine.log().setKeepLines(false);
-    engine.addSystem(std::make_unique<RecordingAds>());
-    engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
-    engine.addSystem(std::make_unique<TweenSystem>(engine));
-    engine.addSystem(std::make_unique<UiSystem>(engine));  // as in the game: the camera is looked up once a frame
+    CommandLine options;
+    options.headless = true;
+    if (SetupResult r = addSystems(engine, options); !r.ok) throw std::runtime_error(r.error);
     std::string error;
     if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) ||
         !engine.scenes().loadNow("BuildLevel1", &error))
       throw std::runtime_error(error);
-    const Template* crate = engine.scenes().addTemplateText("BenchCrate", kCrate, error);
-    if (!crate) throw std::runtime_error(error);
-    for (int i = 0; i < n; ++i) {
-      SceneObject* o = engine.instantiate(*crate, Vec3(static_cast<float>(i % 40) * 2.f, 0.5f,
-                                                       10.f + static_cast<float>(i / 40) * 2.f));
-      crates.push_back(o->getComponent<Health>());
-    }
-    engine.step(1.0 / 30);
+    SceneObject& ground = engine.createObject("Wide Ground");
+    ground.transform().setPosition({0, -0.5f, 260});
+    ground.addComponent<BoxCollider>()->setSize({520, 1, 520});
+  }
+
+  void addCrates(int n) {
+    const Template* crate = engine.scenes().findTemplate("WoodenBox");
+    if (!crate) throw std::runtime_error("no template WoodenBox");
+    for (int i = 0; i < n; ++i) crates.push_back(engine.instantiate(*crate, crateAt(i, n)));
+  }
+
+  // Started, the creature kept alive, the crates settled and asleep, the panels faded.
+  void play() {
+    engine.step(kFrame);
     GameManager::unlimitedTime = true;
     GameManager::Instance->StartGame();
-    engine.find("Player")->getComponent<Health>()->currentHealth = 1e6f;  // lives through the run
-    for (int i = 0; i < 40; ++i) engine.step(1.0 / 30);  // started, boxes settled, panels faded
+    engine.find("Player")->getComponent<Health>()->currentHealth = 1e6f;
+    for (int i = 0; i < 90; ++i) engine.step(kFrame);
   }
 };
 
 void BM_LevelFrame(benchmark::State& state) {
-  Level level(static_cast<int>(state.range(0)));
-  for (auto _ : state) level.engine.step(1.0 / 30);
+  const int n = static_cast<int>(state.range(0));
+  Level level;
+  level.addCrates(n);
+  level.play();
+  for (auto _ : state) level.engine.step(kFrame);
+  state.SetComplexityN(n);
+  int awake = 0;
+  for (SceneObject* o : level.crates) awake += !o->getComponent<Rigidbody>()->isSleeping();
+  state.counters["awake_crates"] = awake;
+  state.counters["per_crate"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LevelFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
-// The same frame while the poison spit hits ten of the objects every frame (sounds, scores) and one
-// hit effect a frame comes from the pool (about a hundred on screen at once).
+// The same frame at 1,000 crates while the poison spit hits ten of them every frame (sounds, scores)
+// and one hit effect a frame comes from the pool "Shapes".
 void BM_LevelFrameWithHits(benchmark::State& state) {
-  Level level(static_cast<int>(state.range(0)));
+  const int n = static_cast<int>(state.range(0));
+  Level level;
+  level.addCrates(n);
+  level.play();
+  std::vector<Health*> health;
+  for (SceneObject* o : level.crates) {
+    Health* h = o->getComponent<Health>();
+    h->currentHealth = h->startHealth = 1e6f;  // hit, never killed
+    health.push_back(h);
+  }
   std::size_t next = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 10; ++i) level.crates[next++ % level.crates.size()]->TakeHitFromFlame(1.f);
-    level.crates[next % level.crates.size()]->spawnHit();
-    level.engine.step(1.0 / 30);
+    for (int i = 0; i < 10; ++i) health[next++ % health.size()]->TakeHitFromFlame(1.f);
+    health[next % health.size()]->spawnHit();
+    level.engine.step(kFrame);
   }
 }
 BENCHMARK(BM_LevelFrameWithHits)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Making the crates from their template and their first frame (each one's start looks up the pool
+// and the level's named objects).
+void BM_LevelLoad(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto level = std::make_unique<Level>();
+    state.ResumeTiming();
+    level->addCrates(n);
+    level->engine.step(kFrame);
+    state.PauseTiming();
+    level.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_LevelLoad)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Leaving the level for an empty scene: every object goes, the crates and their bars (all children
+// of the one floating-bar root) among them.
+void BM_LevelTeardown(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto level = std::make_unique<Level>();
+    level->addCrates(n);
+    level->engine.step(kFrame);
+    level->engine.scenes().addSceneText("Empty", R"({"objects": []})");
+    state.ResumeTiming();
+    level->engine.scenes().loadNow("Empty");
+    state.PauseTiming();
+    level.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_LevelTeardown)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 struct PlayedLevel {
   Engine engine;

@@ -87,12 +87,13 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
   engine.addSystem(std::make_unique<UiSystem>(engine));
   engine.addSystem(std::move(made.physics));
   engine.addSystem(std::make_unique<TweenSystem>(engine));
-  engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(made.audio)));
+  engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(made.audio))).prepareClipsAhead();
 
   std::unique_ptr<Renderer> renderer = std::move(made.display.renderer);
   if (!renderer)
-    renderer = std::make_unique<NullRenderer>(
-        &engine.log(), Vec2(static_cast<float>(options.width), static_cast<float>(options.height)), made.display.why);
+    renderer = std::make_unique<NullRenderer>(&engine.log(),
+                                              Vec2(static_cast<float>(options.width), static_cast<float>(options.height)),
+                                              made.display.why, false);  // nothing reads what it would count
   engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
   engine.addSystem(std::move(made.device));
 

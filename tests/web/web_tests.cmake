@@ -11,6 +11,7 @@ set(web_left_out_files
   "/support/run_game\\.cpp$")                       # forks the game binary
 set(web_left_out_tests
   SampleRingTest.AWriterAndAReaderOnTwoThreadsLoseNothing
+  SoundBankAhead.ThreadsAskingTogetherShareOneMaking  # two threads ask for one clip at once
   SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay  # SDL mixes on a thread of its own
   # A FIFO, the pipe between two processes: emscripten's file system makes a plain file instead.
   LogFile.ALinkOrAFifoAtItsNameIsRefused

@@ -60,6 +60,26 @@ constexpr float kSleepAngular = 0.1f;  // radians per second
 
 }  // namespace
 
+RestingWorld::RestingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                           btCollisionConfiguration* config, BulletBackend& backend)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), backend_(backend) {}
+
+void RestingWorld::updateActivationState(btScalar timeStep) {
+  btDiscreteDynamicsWorld::updateActivationState(timeStep);
+  // Right after Bullet's own pass over the same bodies, while they are still at hand.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) backend_.noteActivation(*m_nonStaticRigidBodies[i]);
+}
+
+void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    // The velocities are integrated by the solver; here only damping and the predicted pose.
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
 BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
   gCalculateCombinedFrictionCallback = &combinedFriction;  // the same function for every world
   gCalculateCombinedRestitutionCallback = &combinedBounce;
@@ -103,9 +123,22 @@ const btRigidBody* BulletBackend::body(BodyHandle h) const {
 }
 
 int BulletBackend::childOf(const btCollisionObject* o, int index) const {
+  return compound(o) ? std::max(0, index) : 0;
+}
+
+bool BulletBackend::compound(const btCollisionObject* o) const {
   const int slot = o->getUserIndex();
-  if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return 0;
-  return slots_[static_cast<std::size_t>(slot)].shapes.compound ? std::max(0, index) : 0;
+  return slot >= 0 && static_cast<std::size_t>(slot) < facts_.size() && facts_[static_cast<std::size_t>(slot)].compound;
+}
+
+const ContactFilter::Side& BulletBackend::sideOf(const btCollisionObject* o, BodyOwner* owner, const ContactFilter& filter) {
+  SlotFacts& f = facts_[static_cast<std::size_t>(o->getUserIndex())];
+  const std::uint64_t version = filter.version();
+  if (f.sideVersion != version) {
+    f.side = filter.side(owner, 0);
+    f.sideVersion = version;
+  }
+  return f.side;
 }
 
 // ---- bodies --------------------------------------------------------------------------------
@@ -124,6 +157,8 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
   s.type = d.type;
   s.shapes = ShapeSet{};
   buildShapes(d.shapes, s.shapes);
+  if (facts_.size() <= index) facts_.resize(index + 1);
+  facts_[index] = {s.shapes.compound, false, 0, {}};
 
   const bool dynamic = d.type == BodyType::Dynamic;
   btVector3 inertia(0, 0, 0);
@@ -208,8 +243,21 @@ void BulletBackend::flush() {
 
 void BulletBackend::step(float dt) {
   flush();
+  woken_.clear();
   world_.stepSimulation(dt, 0, dt);  // exactly one step of dt: the engine keeps the fixed-step clock
 }
+
+void BulletBackend::noteActivation(const btRigidBody& body) {
+  const int slot = body.getUserIndex();
+  if (slot < 0 || static_cast<std::size_t>(slot) >= facts_.size()) return;
+  SlotFacts& f = facts_[static_cast<std::size_t>(slot)];
+  const bool asleep = body.getActivationState() == ISLAND_SLEEPING;
+  if (f.asleep && !asleep)
+    if (auto* owner = static_cast<BodyOwner*>(body.getUserPointer())) woken_.push_back(owner);
+  f.asleep = asleep;
+}
+
+void BulletBackend::takeWoken(std::vector<BodyOwner*>& out) { out.insert(out.end(), woken_.begin(), woken_.end()); }
 
 // ---- state ---------------------------------------------------------------------------------
 

@@ -10,6 +10,25 @@
 
 namespace hf {
 
+// Bullet's world, which leaves sleeping bodies out of the motion it predicts before each step: they keep
+// still (Bullet stops them when they fall asleep), so there is nothing to damp or predict. The result
+// of a step is the same; resting bodies cost less. (Their bounds are still worked out every step: a
+// body's bounds stretch over its predicted motion, so keeping old ones would change which pairs meet.)
+// It also tells its backend, once a step's sleeping and waking is decided, how each body ended up.
+class BulletBackend;
+class RestingWorld final : public btDiscreteDynamicsWorld {
+ public:
+  RestingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+               btCollisionConfiguration* config, BulletBackend& backend);
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+  void updateActivationState(btScalar timeStep) override;
+
+ private:
+  BulletBackend& backend_;
+};
+
 class BulletBackend final : public PhysicsBackend {
  public:
   BulletBackend();
@@ -42,7 +61,16 @@ class BulletBackend final : public PhysicsBackend {
   void worldBounds(BodyHandle h, Vec3& min, Vec3& max) const override;
 
   void step(float dt) override;
-  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override;
+  void takeWoken(std::vector<BodyOwner*>& out) override;
+  // The world's side: how a body ended the step (asleep or not).
+  void noteActivation(const btRigidBody& body);
+  void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override {
+    readContacts(pairs, points, nullptr);
+  }
+  void wantedContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                      const ContactFilter& filter) override {
+    readContacts(pairs, points, &filter);
+  }
 
   bool raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter, RawHit& hit) override;
   void raycastAll(const Vec3& from, const Vec3& to, const QueryFilter& filter, std::vector<RawHit>& hits) override;
@@ -70,6 +98,12 @@ class BulletBackend final : public PhysicsBackend {
   static void buildShapes(const std::vector<ShapeDesc>& descs, ShapeSet& set);
   // The child shape of a hit or contact: the compound index, 0 for single-shape objects.
   int childOf(const btCollisionObject* o, int index) const;
+  // Whether the object is made of several child shapes.
+  bool compound(const btCollisionObject* o) const;
+  // The pairs after the last step: every one, or those `filter` wants.
+  void readContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points, const ContactFilter* filter);
+  // How the contact filter sees an object of one shape, asked again only when its answers change.
+  const ContactFilter::Side& sideOf(const btCollisionObject* o, BodyOwner* owner, const ContactFilter& filter);
 
  private:
   struct Slot {
@@ -90,10 +124,19 @@ class BulletBackend final : public PhysicsBackend {
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  RestingWorld world_{&dispatcher_, &broadphase_, &solver_, &config_, *this};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   btVector3 gravity_{0, -9.81f, 0};
   std::vector<Slot> slots_;
+  // By slot, kept small and together so that reading the pairs of many resting bodies stays quick.
+  struct SlotFacts {
+    bool compound = false;
+    bool asleep = false;  // as the last step left it
+    std::uint64_t sideVersion = 0;  // of the filter's answer below; 0: not asked
+    ContactFilter::Side side;
+  };
+  std::vector<SlotFacts> facts_;
+  std::vector<BodyOwner*> woken_;  // in the last step
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> doomed_;  // destroyed, leave the world at the next flush
   std::size_t live_ = 0;

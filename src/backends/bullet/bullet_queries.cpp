@@ -88,7 +88,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-void BulletBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) {
+void BulletBackend::readContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                                 const ContactFilter* filter) {
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -97,14 +98,32 @@ void BulletBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<Raw
     BodyOwner* a = ownerOf(m->getBody0());
     BodyOwner* b = ownerOf(m->getBody1());
     if (!a || !b) continue;
-    RawContactPair* open = nullptr;
+    if (!compound(m->getBody0()) && !compound(m->getBody1())) {  // one shape each side: one pair
+      if (filter && !ContactFilter::wanted(sideOf(m->getBody0(), a, *filter), sideOf(m->getBody1(), b, *filter)))
+        continue;
+      pairs.push_back({a, 0, b, 0, static_cast<int>(points.size()), n});
+      for (int k = 0; k < n; ++k) {
+        const btManifoldPoint& p = m->getContactPoint(k);
+        points.push_back({bt::v(p.getPositionWorldOnA()), bt::v(p.getPositionWorldOnB()), bt::v(p.m_normalWorldOnB),
+                          p.getDistance()});
+      }
+      continue;
+    }
+    RawContactPair* open = nullptr;  // the pair being read; null for one the filter does not want
+    int openA = -1, openB = -1;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       const int ca = childOf(m->getBody0(), p.m_index0), cb = childOf(m->getBody1(), p.m_index1);
-      if (!open || open->childA != ca || open->childB != cb) {
-        pairs.push_back({a, ca, b, cb, static_cast<int>(points.size()), 0});
-        open = &pairs.back();
+      if (k == 0 || ca != openA || cb != openB) {
+        openA = ca;
+        openB = cb;
+        open = nullptr;
+        if (!filter || ContactFilter::wanted(filter->side(a, ca), filter->side(b, cb))) {
+          pairs.push_back({a, ca, b, cb, static_cast<int>(points.size()), 0});
+          open = &pairs.back();
+        }
       }
+      if (!open) continue;
       points.push_back({bt::v(p.getPositionWorldOnA()), bt::v(p.getPositionWorldOnB()), bt::v(p.m_normalWorldOnB),
                         p.getDistance()});
       ++open->pointCount;

@@ -5,9 +5,12 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 namespace hf {
 
@@ -83,7 +86,7 @@ bool FontAtlas::load(const std::string& regularPath, const std::string& boldPath
     unsigned char* data;
     int w, h, xoff, yoff;
   };
-  std::vector<Bitmap> bitmaps;
+  std::vector<Bitmap> jobs;  // every glyph to bake, in the order the packing below expects them
   const std::string paths[2] = {regularPath, boldPath};
   for (int fi = 0; fi < 2; ++fi) {
     const std::vector<std::uint32_t> cps = bakedCodePoints(fi == 1);
@@ -110,12 +113,34 @@ bool FontAtlas::load(const std::string& regularPath, const std::string& boldPath
       Glyph g;
       g.advance = static_cast<float>(advance) * f.scale;
       f.glyphs[cp] = g;
-      Bitmap b{fi, cp, nullptr, 0, 0, 0, 0};
-      b.data = stbtt_GetCodepointSDF(info, f.scale, static_cast<int>(cp), kPadding, kEdge,
-                                     static_cast<float>(kEdge) / kPadding, &b.w, &b.h, &b.xoff, &b.yoff);
-      if (b.data) bitmaps.push_back(b);
+      jobs.push_back({fi, cp, nullptr, 0, 0, 0, 0});
     }
   }
+  // The distance fields are most of the start-up of a drawn run: baked on several threads at once
+  // (each glyph on its own, so the atlas comes out the same), on this one alone where there are none.
+  std::atomic<std::size_t> next{0};
+  auto bake = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      Bitmap& b = jobs[i];
+      const Face& f = faces_[b.face];
+      b.data = stbtt_GetCodepointSDF(static_cast<const stbtt_fontinfo*>(f.info), f.scale, static_cast<int>(b.cp),
+                                     kPadding, kEdge, static_cast<float>(kEdge) / kPadding, &b.w, &b.h, &b.xoff, &b.yoff);
+    }
+  };
+  std::vector<std::thread> helpers;
+  const unsigned wanted = std::min(8u, std::max(1u, std::thread::hardware_concurrency())) - 1;
+  for (unsigned i = 0; i < wanted; ++i) {
+    try {
+      helpers.emplace_back(bake);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  bake();
+  for (std::thread& t : helpers) t.join();
+  std::vector<Bitmap> bitmaps;
+  for (const Bitmap& b : jobs)
+    if (b.data) bitmaps.push_back(b);
 
   // Shelf packing, tallest first so rows waste little.
   std::sort(bitmaps.begin(), bitmaps.end(), [](const Bitmap& a, const Bitmap& b) { return a.h > b.h; });

@@ -5,7 +5,8 @@
 
 namespace hf {
 
-NullRenderer::NullRenderer(Log* log, Vec2 size, std::string why) : log_(log), size_(size), why_(std::move(why)) {}
+NullRenderer::NullRenderer(Log* log, Vec2 size, std::string why, bool counts)
+    : log_(log), size_(size), why_(std::move(why)), counts_(counts) {}
 
 void NullRenderer::render(const FrameDesc& frame) {
   Counts c;

@@ -1,5 +1,6 @@
-// The renderer of headless runs and tests: draws nothing, counts what each frame would draw, and has a
-// fixed screen size. A screenshot fails with one clear message.
+// The renderer of headless runs and tests: draws nothing, counts what each frame would draw (unless
+// told not to count, as a headless game run is: then it is given no frames at all), and has a fixed
+// screen size. A screenshot fails with one clear message.
 #pragma once
 #include <string>
 
@@ -12,9 +13,11 @@ class Log;
 class NullRenderer : public Renderer {
  public:
   // `why` says why nothing is drawn (shown when a screenshot is asked for).
-  explicit NullRenderer(Log* log = nullptr, Vec2 size = {1280.f, 720.f}, std::string why = "the run has no display");
+  explicit NullRenderer(Log* log = nullptr, Vec2 size = {1280.f, 720.f}, std::string why = "the run has no display",
+                        bool counts = true);
 
   std::string_view name() const override { return "null"; }
+  bool wantsFrames() const override { return counts_; }
   Vec2 drawableSize() const override { return size_; }
   void setDrawableSize(Vec2 s) { size_ = s; }
   void render(const FrameDesc& frame) override;
@@ -32,6 +35,7 @@ class NullRenderer : public Renderer {
   Log* log_;
   Vec2 size_;
   std::string why_;
+  bool counts_;
   Counts last_;
 };
 

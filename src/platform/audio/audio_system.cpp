@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <system_error>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
@@ -62,7 +63,22 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output, co
 }
 
 AudioSystem::~AudioSystem() {
+  stopPreparing_ = true;  // the worker stops after the clip it is making
+  if (preparer_.joinable()) preparer_.join();
   if (output_ && state_->outputOpen) output_->close();
+}
+
+void AudioSystem::prepareClipsAhead() { prepareAhead_ = true; }
+
+void AudioSystem::startPreparing() {
+  prepareAhead_ = false;
+  if (preparer_.joinable()) return;
+  const SoundBank& bank = state_->clips.bank();
+  try {
+    preparer_ = std::thread([&bank, this] { bank.makeAll(stopPreparing_); });
+  } catch (const std::system_error&) {
+    // No threads here (a web build without them): clips are made when first asked for.
+  }
 }
 
 ClipLibrary& AudioSystem::clips() { return state_->clips; }
@@ -257,6 +273,7 @@ void AudioSystem::mix(float* out, int frames) {
 }
 
 void AudioSystem::endFrame() {
+  if (prepareAhead_) startPreparing();  // once the first frame is out, not in the way of the start
   followPrefs();
   syncSources();
   if (muted_) return;  // a paused app: voices wait where they are

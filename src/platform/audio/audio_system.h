@@ -5,10 +5,12 @@
 // Sound runs on real time: a paused game (time scale near 0) still plays; a paused app is muted and
 // its voices wait. Everything here is main-thread only; only the output's device thread reads samples.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_bus.h"
@@ -51,6 +53,12 @@ class AudioSystem : public EngineSystem {
   AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output);
   AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output, const SoundBank& sounds);
   ~AudioSystem() override;
+
+  // Makes every clip of the bank on a worker thread, music and the other loops first, so that none is
+  // synthesised in the frame that first plays it; the worker starts when the first frame is done, so
+  // it takes nothing from the start. A clip asked for before the worker reaches it is made then (as
+  // without this); where no thread can be started, every clip is made when first asked for.
+  void prepareClipsAhead();
 
   // Named events of the sound bank. An unknown name logs one warning and plays nothing.
   void play(std::string_view event, float volume = 1.f, float delay = 0.f, float startTime = 0.f);
@@ -105,6 +113,10 @@ class AudioSystem : public EngineSystem {
 
   std::unique_ptr<State> state_;
   bool muted_ = false;
+  void startPreparing();
+  bool prepareAhead_ = false;
+  std::atomic<bool> stopPreparing_{false};
+  std::thread preparer_;  // joined before the system goes
 };
 
 // How loud and where a sound at `at` is for a listener at `listener` whose right is `right`:

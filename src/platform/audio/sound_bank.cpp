@@ -31,16 +31,33 @@ std::shared_ptr<const AudioClip> SoundBank::clip(std::string_view name) const {
     }
   if (!recipe || !recipe->make) return nullptr;
   {
-    std::lock_guard<std::mutex> hold(made_->lock);
+    std::unique_lock<std::mutex> hold(made_->lock);
+    // Another thread making it: wait for that rather than make it again.
+    made_->done.wait(hold, [&] { return !made_->making.count(name); });
     if (auto it = made_->clips.find(name); it != made_->clips.end()) return it->second;
+    made_->making.insert(recipe->name);
   }
   auto made = std::make_shared<AudioClip>();  // made outside the lock: music takes a while
   made->name = recipe->name;
   made->sampleRate = synth::kRate;
   made->samples = recipe->make();
   made->loopable = recipe->loopable;
-  std::lock_guard<std::mutex> hold(made_->lock);
-  return made_->clips.emplace(recipe->name, std::move(made)).first->second;
+  std::shared_ptr<const AudioClip> out;
+  {
+    std::lock_guard<std::mutex> hold(made_->lock);
+    out = made_->clips.emplace(recipe->name, std::move(made)).first->second;
+    made_->making.erase(recipe->name);
+  }
+  made_->done.notify_all();
+  return out;
+}
+
+void SoundBank::makeAll(const std::atomic<bool>& stop) const {
+  for (bool loops : {true, false})
+    for (const ClipRecipe& r : clips) {
+      if (stop) return;
+      if (r.loopable == loops) clip(r.name);
+    }
 }
 
 SoundBank& SoundBank::registered() {

@@ -3,10 +3,13 @@
 // The engine has none of its own: a game registers its bank once at start-up (SoundBank::registered()),
 // or hands one to the audio system it makes.
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +46,10 @@ class SoundBank {
   // The clip of that name, synthesised on first use and kept while any copy of the bank lives (copies
   // share what they made, so a clip is made once a run); null for a name the bank does not have.
   std::shared_ptr<const AudioClip> clip(std::string_view name) const;
+  // Makes every clip not made yet, loops (music) first, until `stop` is set: for a worker thread that
+  // gets the long clips ready before they are first played. A clip being made by one thread is waited
+  // for by another that asks for it, never made twice.
+  void makeAll(const std::atomic<bool>& stop) const;
 
   // The bank the game registered (empty until it does): what an AudioSystem made without one uses.
   static SoundBank& registered();
@@ -50,7 +57,9 @@ class SoundBank {
  private:
   struct Made {
     std::mutex lock;
+    std::condition_variable done;  // a clip being made is ready
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+    std::set<std::string, std::less<>> making;
   };
   std::shared_ptr<Made> made_ = std::make_shared<Made>();
 };

@@ -7,6 +7,7 @@ namespace hf {
 Component::~Component() {
   if (object_ && (listIndex_[0] >= 0 || listIndex_[1] >= 0 || listIndex_[2] >= 0 || listIndex_[3] >= 0))
     object_->engine().frameLists().remove(*this);
+  if (object_ && kindSlots_ && !kindSlots_->empty()) object_->engine().kinds().retired(*this);
 }
 
 Transform& Component::transform() const { return object_->transform(); }

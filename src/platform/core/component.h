@@ -8,7 +8,8 @@
 //                      after it was first enabled. Components enabled during update start next frame.
 //   fixedUpdate()      every physics step (0..n per frame, 1/50 s of scaled time each); inside it,
 //                      time().deltaTime() reads as the fixed step.
-//   onTriggerEnter/Stay/Exit, onCollisionEnter/Stay/Exit   after each physics step that produced them.
+//   onTriggerEnter/Stay/Exit, onCollisionEnter/Stay/Exit   after each physics step that produced them,
+//                      to the components that override a trigger or a collision hook.
 //   update()           every frame, after the physics steps.
 //   (routines and delayed calls are resumed here)
 //   lateUpdate()       every frame, after the routines.
@@ -20,11 +21,13 @@
 // Frame order: input, physics steps, update, routines, lateUpdate, draw, GUI pass, end-of-frame
 // routines, destructions, scene change.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/component_kinds.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -70,6 +73,18 @@ class Component : public Tracked {
   virtual const TypeInfo& typeInfo() const = 0;
   std::string_view typeName() const { return typeInfo().name; }
 
+  // Whether this component is a T (or derives from it), without a cast once its type has been asked.
+  template <class T>
+  bool is() const;
+  template <class T>
+  T* as() {
+    return is<T>() ? static_cast<T*>(this) : nullptr;
+  }
+  template <class T>
+  const T* as() const {
+    return is<T>() ? static_cast<const T*>(this) : nullptr;
+  }
+
   SceneObject& object() const { return *object_; }
   Transform& transform() const;
   Engine& engine() const;
@@ -98,12 +113,12 @@ class Component : public Tracked {
   template <class T>
   T* getComponent() const;
 
-  // Engine side.
-  void bindTo(SceneObject& o, std::uint32_t hooks) {
+  // Engine side: `type` is the registry's entry of this component's own class.
+  void bindTo(SceneObject& o, const TypeInfo& type) {
     object_ = &o;
-    hooks_ = hooks;
+    type_ = &type;
   }
-  std::uint32_t hooks() const { return hooks_; }
+  std::uint32_t hooks() const { return type_ ? type_->hooks : 0; }
 
  protected:
   Component() = default;
@@ -112,8 +127,15 @@ class Component : public Tracked {
   friend class SceneObject;
   friend class Engine;
   friend class FrameLists;
+  friend class KindList;
+  friend class ComponentKinds;
+  struct KindSlot {
+    KindList* list;
+    std::size_t index;
+  };
+  // Kept small (a component is walked every frame): what is seldom needed lives elsewhere.
   SceneObject* object_ = nullptr;
-  std::uint32_t hooks_ = 0;
+  const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -121,6 +143,7 @@ class Component : public Tracked {
   bool destroyQueued_ = false;
   bool startQueued_ = false;
   int listIndex_[4] = {-1, -1, -1, -1};  // slot in each per-frame list, see FrameLists
+  std::unique_ptr<std::vector<KindSlot>> kindSlots_;  // slot in each kind list it is in (ComponentKinds)
 };
 
 // Put in the body of every concrete component class. (Its local name keeps clear of fields such as
@@ -144,12 +167,45 @@ class Component : public Tracked {
 
 template <class T>
 constexpr std::uint32_t detectHooks() {
+  using Plain = void (Component::*)();
+  using OnTrigger = void (Component::*)(Collider&);
+  using OnCollision = void (Component::*)(const Collision&);
   std::uint32_t h = 0;
-  if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= kHookUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) h |= kHookGui;
+  if constexpr (!std::is_same_v<decltype(&T::update), Plain>) h |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Plain>) h |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Plain>) h |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onGui), Plain>) h |= kHookGui;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), OnTrigger> ||
+                !std::is_same_v<decltype(&T::onTriggerStay), OnTrigger> ||
+                !std::is_same_v<decltype(&T::onTriggerExit), OnTrigger>)
+    h |= kHookTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), OnCollision> ||
+                !std::is_same_v<decltype(&T::onCollisionStay), OnCollision> ||
+                !std::is_same_v<decltype(&T::onCollisionExit), OnCollision>)
+    h |= kHookCollision;
+  if constexpr (!std::is_same_v<decltype(&T::onControllerHit), void (Component::*)(const ControllerHit&)>)
+    h |= kHookControllerHit;
   return h;
+}
+
+// Whether components of `type` (`sample` is one of them) are of kind T.
+template <class T>
+bool typeIsKind(const TypeInfo& type, const Component& sample) {
+  static_assert(std::is_base_of_v<Component, T>);
+  if constexpr (std::is_same_v<T, Component>) {
+    return true;
+  } else {
+    const std::uint32_t kind = kindOf<T>();
+    if (kind < type.kinds.size() && type.kinds[kind] >= 0) return type.kinds[kind] != 0;
+    return kinds::learn(type, kind, sample);
+  }
+}
+
+template <class T>
+bool Component::is() const {
+  static_assert(std::is_base_of_v<Component, T>);
+  if (!type_) return dynamic_cast<const T*>(this) != nullptr;
+  return typeIsKind<T>(*type_, *this);
 }
 
 template <class T>

@@ -7,6 +7,11 @@
 
 namespace hf {
 
+std::size_t detail::newSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 Engine::Engine() : clock_(std::make_unique<SystemClock>()), prefs_(std::make_unique<MemoryPrefStore>()) {}
 
 Engine::~Engine() {
@@ -28,6 +33,8 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
     return ref;
   }
   SceneObject& ref = *obj;
+  ref.markRooted(true);
+  ref.takePlace();
   scenes_.roots().push_back(std::move(obj));
   bringToLife(ref);
   return ref;
@@ -53,6 +60,7 @@ void Engine::bringToLife(SceneObject& root) {
 void Engine::wakeComponent(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
+    kinds_.woke(c);
     c.awake();
   }
   // awake may have disabled it, deactivated its object or destroyed it.
@@ -64,6 +72,7 @@ void Engine::componentEnabled(Component& c) {
   c.enabledCalled_ = true;
   c.onEnable();
   if (!c.enabledCalled_) return;  // onEnable disabled it again
+  kinds_.enabled(c);
   if (c.started_) {
     lists_.add(c);
   } else if (!c.startQueued_) {
@@ -76,10 +85,12 @@ void Engine::componentDisabled(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
   lists_.remove(c);
+  kinds_.disabled(c);
   c.onDisable();
 }
 
 void Engine::retireComponent(Component& c) {
+  layoutChanged();  // finding it by type stops now
   componentDisabled(c);
   if (c.awoken_ && !c.destroyQueued_) {
     c.destroyQueued_ = true;
@@ -87,6 +98,7 @@ void Engine::retireComponent(Component& c) {
   }
   c.destroyQueued_ = true;
   lists_.remove(c);
+  kinds_.retired(c);
   routines_.stopAll(&c);
   invokes_.cancel(&c, {});
 }
@@ -124,8 +136,13 @@ SceneObject* Engine::buildInstance(const Template& t, SceneObject* parent) {
     return nullptr;
   }
   std::unique_ptr<SceneObject> obj = std::move(local.front());
-  if (parent) parent->adoptChild(std::move(obj));
-  else scenes_.roots().push_back(std::move(obj));
+  if (parent) {
+    parent->adoptChild(std::move(obj));
+  } else {
+    obj->markRooted(true);
+    obj->takePlace();
+    scenes_.roots().push_back(std::move(obj));
+  }
   return root;
 }
 
@@ -198,15 +215,10 @@ void Engine::destroyImmediate(SceneObject& o) {
   }
   destroyTree(o);
   SceneObject* p = o.parent();
-  auto eraseFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == &o; });
-    if (it == list.end()) return false;
-    auto doomed = std::move(*it);  // free after the list is consistent again
-    list.erase(it);
-    return true;
-  };
-  if (p) eraseFrom(p->children_);
-  else if (!eraseFrom(scenes_.roots())) eraseFrom(scenes_.persistentRoots());
+  // Freed after the list is consistent again.
+  std::unique_ptr<SceneObject> doomed = SceneObject::takeOut(p ? p->children_ : scenes_.roots(), o);
+  if (!doomed && !p) doomed = SceneObject::takeOut(scenes_.persistentRoots(), o);
+  if (doomed) doomed->markRooted(false);
 }
 
 void Engine::runDestructions(bool all) {
@@ -227,12 +239,7 @@ void Engine::runDestructions(bool all) {
       } else if (Component* c = d.component.get()) {
         SceneObject& owner = c->object();
         retireComponent(*c);
-        auto& list = owner.components_;
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
-        if (it != list.end()) {
-          auto doomed = std::move(*it);
-          list.erase(it);
-        }
+        auto doomed = owner.detachComponent(*c);  // freed once off the object's list
         any = true;
       }
     }
@@ -242,47 +249,19 @@ void Engine::runDestructions(bool all) {
 
 // ---- finding -------------------------------------------------------------------------------
 
-SceneObject* Engine::findIn(std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view key, bool byTag) {
-  std::vector<SceneObject*> todo;  // depth first in file order: the next at the back
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) todo.push_back(it->get());
-  while (!todo.empty()) {
-    SceneObject* o = todo.back();
-    todo.pop_back();
-    if (!o->activeInHierarchy_) continue;
-    if (byTag ? o->tag_ == key : o->name_ == key) return o;
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) todo.push_back(it->get());
-  }
-  return nullptr;
-}
-
 SceneObject* Engine::find(std::string_view nameOrPath) {
   if (nameOrPath.find('/') != std::string_view::npos) {
     const auto slash = nameOrPath.find('/');
-    const std::string_view first = nameOrPath.substr(0, slash);
-    for (auto* roots : {&scenes_.roots(), &scenes_.persistentRoots()})
-      for (auto& r : *roots)
-        if (r->name_ == first && r->activeInHierarchy_)
-          if (SceneObject* f = r->findChild(nameOrPath.substr(slash + 1)); f && f->activeInHierarchy_) return f;
+    for (SceneObject* top : objectIndex_.topsNamed(nameOrPath.substr(0, slash)))
+      if (SceneObject* f = top->findChild(nameOrPath.substr(slash + 1)); f && f->activeInHierarchy_) return f;
     return nullptr;
   }
-  if (SceneObject* f = findIn(scenes_.roots(), nameOrPath, false)) return f;
-  return findIn(scenes_.persistentRoots(), nameOrPath, false);
+  return objectIndex_.firstNamed(nameOrPath);
 }
 
-SceneObject* Engine::findWithTag(std::string_view tag) {
-  if (SceneObject* f = findIn(scenes_.roots(), tag, true)) return f;
-  return findIn(scenes_.persistentRoots(), tag, true);
-}
+SceneObject* Engine::findWithTag(std::string_view tag) { return objectIndex_.firstTagged(tag); }
 
-std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) {
-  std::vector<SceneObject*> out;
-  forEachObject(
-      [&](SceneObject& o) {
-        if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
-      },
-      false);
-  return out;
-}
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) { return objectIndex_.allTagged(tag); }
 
 void Engine::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) {
   std::vector<SceneObject*> all;  // collected first: fn may create or reparent objects

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/core/component_kinds.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/frame_lists.h"
 #include "platform/core/invoke_scheduler.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/core/object_index.h"
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine_scheduler.h"
@@ -30,6 +30,16 @@ namespace hf {
 
 class PrefStore;
 struct Template;
+
+namespace detail {
+std::size_t newSystemSlot();
+}
+// A number per system type, for the engine's cache of system<T>() answers.
+template <class T>
+std::size_t systemSlotOf() {
+  static const std::size_t slot = detail::newSystemSlot();
+  return slot;
+}
 
 class Engine {
  public:
@@ -49,8 +59,21 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   InvokeScheduler& invokes() { return invokes_; }
   FrameLists& frameLists() { return lists_; }
+  // The components of each kind systems ask for (component_kinds.h): engine.kinds().enabled<Light>().
+  ComponentKinds& kinds() { return kinds_; }
+  ObjectIndex& objectIndex() { return objectIndex_; }
+  std::uint64_t nextScenePlace() { return ++scenePlaces_; }
+  // Counts changes to the contact hooks of the engine's objects (components with contact hooks joining
+  // or leaving), so physics may keep what it worked out from them until the count moves.
+  const std::uint64_t& contactHooksVersion() const { return contactHooksVersion_; }
+  void contactHooksChanged() { ++contactHooksVersion_; }
+  // Counts changes to which components objects hold and where objects hang (a component added or
+  // leaving, an object moved under another): what a component found above or beside itself stays
+  // true until the count moves.
+  std::uint64_t layoutVersion() const { return layoutVersion_; }
+  void layoutChanged() { ++layoutVersion_; }
 
-  // Systems: one of each type; found by type (or a base type) with system<T>().
+  // Systems: one of each type; found by type (or a base type) with system<T>(), the answer kept.
   template <class T>
   T& addSystem(std::unique_ptr<T> s) {
     T& ref = *s;
@@ -60,11 +83,14 @@ class Engine {
   }
   template <class T>
   T* system() {
-    auto key = std::type_index(typeid(T));
-    if (auto it = systemCache_.find(key); it != systemCache_.end()) return static_cast<T*>(it->second);
+    const std::size_t slot = systemSlotOf<T>();
+    if (slot < systemCache_.size() && systemCache_[slot].known) return static_cast<T*>(systemCache_[slot].found);
+    T* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return static_cast<T*>(systemCache_[key] = t);
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (systemCache_.size() <= slot) systemCache_.resize(slot + 1);
+    systemCache_[slot] = {true, found};
+    return found;
   }
 
   // Objects. Created objects are live at once: awake and onEnable run before the call returns.
@@ -82,7 +108,9 @@ class Engine {
   // Destroys now; never from inside a walk over objects (tests and scene changes).
   void destroyImmediate(SceneObject& o);
 
-  // Finding sees only active objects: by name (or a path "A/B/C"), by tag.
+  // Finding sees only active objects: by name (or a path "A/B/C"), by tag. A name or a tag costs a
+  // lookup in the engine's index, not a walk of the scene; so does a type, when not including
+  // inactive objects (its components are kept in a list of their kind).
   SceneObject* find(std::string_view nameOrPath);
   SceneObject* findWithTag(std::string_view tag);
   std::vector<SceneObject*> findAllWithTag(std::string_view tag);
@@ -127,8 +155,6 @@ class Engine {
   void runDestructions(bool all);
   void destroyTree(SceneObject& o);
   void autosavePrefs();
-  static SceneObject* findIn(std::vector<std::unique_ptr<SceneObject>>& roots, std::string_view name,
-                             bool byTag);
 
   Time time_;
   Log log_;
@@ -138,9 +164,18 @@ class Engine {
   RoutineScheduler routines_{time_, log_};
   InvokeScheduler invokes_{time_, log_};
   FrameLists lists_;
+  ObjectIndex objectIndex_;
+  ComponentKinds kinds_{*this};
+  std::uint64_t scenePlaces_ = 0;
+  std::uint64_t contactHooksVersion_ = 1;
+  std::uint64_t layoutVersion_ = 1;
   SceneManager scenes_{*this};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::unordered_map<std::type_index, EngineSystem*> systemCache_;
+  struct CachedSystem {
+    bool known = false;
+    void* found = nullptr;  // the T* of system<T>(), or null when there is none
+  };
+  std::vector<CachedSystem> systemCache_;
 
   struct PendingDestroy {
     Ref<SceneObject> object;
@@ -159,24 +194,33 @@ class Engine {
 
 template <class T>
 T* Engine::findObjectOfType(bool includeInactive) {
+  if (!includeInactive) {
+    for (Component* c : kinds_.awake<T>().inSceneOrder())
+      if (ObjectIndex::reachable(c->object(), true) && !c->destroyQueued_) return static_cast<T*>(c);
+    return nullptr;
+  }
   T* found = nullptr;
   forEachObject(
       [&](SceneObject& o) {
-        if (!found && (includeInactive || o.activeInHierarchy())) found = o.getComponent<T>();
+        if (!found) found = o.getComponent<T>();
       },
-      includeInactive);
+      true);
   return found;
 }
 
 template <class T>
 std::vector<T*> Engine::findObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
+  if (!includeInactive) {
+    for (Component* c : kinds_.awake<T>().inSceneOrder())
+      if (ObjectIndex::reachable(c->object(), true) && !c->destroyQueued_) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   forEachObject(
       [&](SceneObject& o) {
-        if (includeInactive || o.activeInHierarchy())
-          for (T* t : o.getComponents<T>()) out.push_back(t);
+        for (T* t : o.getComponents<T>()) out.push_back(t);
       },
-      includeInactive);
+      true);
   return out;
 }
 

@@ -17,14 +17,17 @@ void InvokeScheduler::add(Component& target, std::string_view method, float dela
   }
   entries_.push_back({Ref<Component>(&target), &target, m, time_.time() + std::max(0.f, delay),
                       std::max(0.f, repeatEvery), nextOrder_++, false});
+  ++perTarget_[&target];
 }
 
 void InvokeScheduler::cancel(const Component* target, std::string_view method) {
+  if (!perTarget_.count(target)) return;
   for (auto& e : entries_)
     if (e.key == target && (method.empty() || e.method->name == method)) e.dead = true;
 }
 
 bool InvokeScheduler::pending(const Component* target, std::string_view method) const {
+  if (!perTarget_.count(target)) return false;
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
     return !e.dead && e.key == target && (method.empty() || e.method->name == method);
   });
@@ -45,7 +48,13 @@ void InvokeScheduler::runDue() {
     else entries_[i].dead = true;
     m->call(*c, {});  // may add or cancel entries: index again afterwards
   }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                [&](const Entry& e) {
+                                  if (!e.dead) return false;
+                                  if (auto it = perTarget_.find(e.key); it != perTarget_.end() && --it->second == 0)
+                                    perTarget_.erase(it);
+                                  return true;
+                                }),
                  entries_.end());
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -23,7 +24,10 @@ class InvokeScheduler {
   void cancel(const Component* target, std::string_view method);  // empty method: all of target's
   bool pending(const Component* target, std::string_view method) const;
   void runDue();
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    perTarget_.clear();
+  }
   std::size_t size() const { return entries_.size(); }
 
  private:
@@ -39,6 +43,9 @@ class InvokeScheduler {
   const Time& time_;
   Log& log_;
   std::vector<Entry> entries_;
+  // How many entries each target has in the list: cancelling for a target with none (every
+  // destruction asks) looks at nothing else.
+  std::unordered_map<const Component*, std::size_t> perTarget_;
   std::uint64_t nextOrder_ = 0;
 };
 

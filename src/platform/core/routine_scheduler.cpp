@@ -33,32 +33,73 @@ RoutineId RoutineScheduler::start(Component* owner, Routine routine) {
   h.promise().scheduler = this;
   const std::uint64_t id = nextId_++;
   entries_.push_back({h, owner, id, false});
+  byOwner_[owner].push_back(id);
   resume(entries_.size() - 1);
   return {id};
 }
 
+RoutineScheduler::Entry* RoutineScheduler::find(std::uint64_t id) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, std::uint64_t v) { return e.id < v; });
+  return it != entries_.end() && it->id == id ? &*it : nullptr;
+}
+
+// Marks the routine over. Its frame goes at once unless a routine is running (it may be this one,
+// still on the stack): then at the next compaction.
+void RoutineScheduler::kill(Entry& e, std::vector<Routine::Handle>& doomed) {
+  e.dead = true;
+  ++dead_;
+  needsCompact_ = true;
+  if (walking_ == 0 && e.handle) {
+    doomed.push_back(e.handle);
+    e.handle = {};
+  }
+}
+
+// Destroying a frame runs its locals' destructors, which may stop other routines: nothing of the
+// scheduler is held across it.
+void RoutineScheduler::destroy(std::vector<Routine::Handle>& doomed) {
+  for (auto h : doomed) h.destroy();
+}
+
+void RoutineScheduler::forgetOwner(const Component* owner, std::uint64_t id) {
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  auto& ids = it->second;
+  ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+  if (ids.empty()) byOwner_.erase(it);
+}
+
 void RoutineScheduler::stop(RoutineId id) {
-  for (auto& e : entries_)
-    if (e.id == id.value && !e.dead) {
-      e.dead = true;
-      needsCompact_ = true;
-    }
+  std::vector<Routine::Handle> doomed;
+  if (Entry* e = find(id.value); e && !e->dead) {
+    forgetOwner(e->owner, e->id);
+    kill(*e, doomed);
+  }
+  destroy(doomed);
   compact();
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {
-  for (auto& e : entries_)
-    if (e.owner == owner && !e.dead) {
-      e.dead = true;
-      needsCompact_ = true;
-    }
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;  // the usual case: it has none
+  const std::vector<std::uint64_t> ids = std::move(it->second);
+  byOwner_.erase(it);
+  std::vector<Routine::Handle> doomed;
+  for (std::uint64_t id : ids)
+    if (Entry* e = find(id); e && !e->dead) kill(*e, doomed);
+  destroy(doomed);
   compact();
 }
 
 void RoutineScheduler::stopEverything() {
-  for (auto& e : entries_) e.dead = true;
+  for (auto& e : entries_)
+    if (!e.dead) {
+      e.dead = true;
+      ++dead_;
+    }
+  byOwner_.clear();
   needsCompact_ = true;
-  compact();
+  compact(true);
 }
 
 bool RoutineScheduler::due(const Routine::promise_type& p, bool endOfFrame) const {
@@ -84,6 +125,7 @@ void RoutineScheduler::resume(std::size_t index) {
   --walking_;
   if (h.done()) {
     entries_[index].dead = true;  // entries_ may have grown; index is still this routine's slot
+    ++dead_;
     needsCompact_ = true;
   }
 }
@@ -96,7 +138,7 @@ void RoutineScheduler::resumeFrame() {
     if (due(entries_[i].handle.promise(), false)) resume(i);
   }
   --walking_;
-  compact();
+  compact(true);
 }
 
 void RoutineScheduler::resumeEndOfFrame() {
@@ -108,22 +150,30 @@ void RoutineScheduler::resumeEndOfFrame() {
     if (p.wait == WaitKind::EndOfFrame) resume(i);
   }
   --walking_;
-  compact();
+  compact(true);
 }
 
-void RoutineScheduler::compact() {
+void RoutineScheduler::compact(bool now) {
   // A routine that stops itself (or its object) is still on the stack: free it once nothing runs.
+  // Dead entries are taken out in one sweep once they are many (or at the end of a pass), so that
+  // stopping the routines of many objects one by one stays linear.
   if (!needsCompact_ || walking_ > 0) return;
+  if (!now && dead_ * 2 < entries_.size()) return;
   needsCompact_ = false;
+  dead_ = 0;
   std::vector<Routine::Handle> doomed;
+  std::vector<std::pair<const Component*, std::uint64_t>> over;
   auto keep = std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    if (e.dead) doomed.push_back(e.handle);
-    return e.dead;
+    if (!e.dead) return false;
+    if (e.handle) doomed.push_back(e.handle);
+    over.emplace_back(e.owner, e.id);
+    return true;
   });
   entries_.erase(keep, entries_.end());
+  for (const auto& [owner, id] : over) forgetOwner(owner, id);
   // Destroying a frame runs its locals' destructors, which may stop other routines: do it last.
-  for (auto h : doomed) h.destroy();
-  if (needsCompact_) compact();
+  destroy(doomed);
+  if (needsCompact_) compact(now);
 }
 
 std::size_t RoutineScheduler::liveCount() const {

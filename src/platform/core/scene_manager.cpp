@@ -328,9 +328,11 @@ void SceneManager::applyPending() {
 
 void SceneManager::activate(std::unique_ptr<BuiltScene> built) {
   for (auto* s : engine_.systemsForScenes()) s->sceneUnloading();
-  // The old scene goes: onDisable and onDestroy for all of it, then it is freed.
+  // The old scene goes: onDisable and onDestroy for all of it, then it is freed. From here on it is no
+  // longer the scene: nothing finds it by name, tag or type.
   auto old = std::move(roots_);
   roots_.clear();
+  for (auto& r : old) r->markRooted(false);
   for (auto& r : old) engine_.destroyTreeForSceneChange(*r);
   old.clear();
   for (auto& [name, tpl] : sceneTemplates_) orphanTemplates_.push_back(std::move(tpl));
@@ -338,6 +340,7 @@ void SceneManager::activate(std::unique_ptr<BuiltScene> built) {
   render_ = built->render;
   active_ = built->name;
   roots_ = std::move(built->roots);
+  for (auto& r : roots_) r->markRooted(true);
   std::vector<Ref<SceneObject>> order(roots_.size());
   for (std::size_t i = 0; i < roots_.size(); ++i) order[i] = roots_[i].get();
   for (auto& r : order)
@@ -385,10 +388,12 @@ void SceneManager::unloadAll() {
   asyncJob_.reset();
   auto old = std::move(roots_);
   roots_.clear();
+  for (auto& r : old) r->markRooted(false);
   for (auto& r : old) engine_.destroyTreeForSceneChange(*r);
   old.clear();
   auto oldPersistent = std::move(persistent_);
   persistent_.clear();
+  for (auto& r : oldPersistent) r->markRooted(false);
   for (auto& r : oldPersistent) engine_.destroyTreeForSceneChange(*r);
   oldPersistent.clear();
 }

@@ -6,7 +6,10 @@
 
 namespace hf {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
+  takePlace();
+  engine_.objectIndex().add(*this);
+}
 
 SceneObject::~SceneObject() {
   // Children and components go first, while this object is still whole: each child's whole tree in
@@ -28,11 +31,51 @@ SceneObject::~SceneObject() {
       takeChildren(last);
     }
   }
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    components_.pop_back();
+    componentTypes_.pop_back();
+  }
   if (transform_.parent_) {
     auto& siblings = transform_.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform_), siblings.end());
   }
+  engine_.objectIndex().remove(*this);
+}
+
+void SceneObject::setName(std::string n) { engine_.objectIndex().rename(*this, std::move(n)); }
+void SceneObject::setTag(std::string t) { engine_.objectIndex().retag(*this, std::move(t)); }
+
+void SceneObject::takePlace() { place_ = engine_.nextScenePlace(); }
+
+std::unique_ptr<SceneObject> SceneObject::takeOut(std::vector<std::unique_ptr<SceneObject>>& list, const SceneObject& o) {
+  // A list holds its objects in the order of their places: found by halves, not one by one.
+  auto it = std::lower_bound(list.begin(), list.end(), o.place_,
+                             [](const std::unique_ptr<SceneObject>& e, std::uint64_t place) { return e->place_ < place; });
+  if (it == list.end() || it->get() != &o) it = std::find_if(list.begin(), list.end(), [&](auto& e) { return e.get() == &o; });
+  if (it == list.end()) return nullptr;
+  auto out = std::move(*it);
+  list.erase(it);
+  return out;
+}
+
+bool inSceneOrder(const SceneObject& a, const SceneObject& b) {
+  auto depth = [](const SceneObject* o) {
+    int d = 0;
+    for (o = o->parent(); o; o = o->parent()) ++d;
+    return d;
+  };
+  const SceneObject* x = &a;
+  const SceneObject* y = &b;
+  int dx = depth(x), dy = depth(y);
+  for (; dx > dy; --dx) x = x->parent();
+  for (; dy > dx; --dy) y = y->parent();
+  if (x == y) return depth(&a) < depth(&b);  // an ancestor comes before what is under it
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  if (!x->parent() && x->persistent_ != y->persistent_) return !x->persistent_;  // the scene's own first
+  return x->place_ < y->place_;
 }
 
 SceneObject* SceneObject::parent() const {
@@ -82,29 +125,26 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
 
   // Take this object out of whichever list owns it.
   std::unique_ptr<SceneObject> self;
-  auto takeFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
-    for (auto it = list.begin(); it != list.end(); ++it)
-      if (it->get() == this) {
-        self = std::move(*it);
-        list.erase(it);
-        return true;
-      }
-    return false;
-  };
   if (old) {
-    takeFrom(old->children_);
+    self = takeOut(old->children_, *this);
     auto& sib = old->transform_.children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
-  } else if (!takeFrom(engine_.scenes().roots())) {
-    takeFrom(engine_.scenes().persistentRoots());
+  } else {
+    self = takeOut(engine_.scenes().roots(), *this);
+    if (!self) self = takeOut(engine_.scenes().persistentRoots(), *this);
+    rooted_ = false;
   }
   if (!self) return;  // not owned by anything yet (being built): nothing to move
+  engine_.kinds().sceneMoved();
 
   if (newParent) {
     newParent->adoptChild(std::move(self));
   } else {
     transform_.parent_ = nullptr;
     (persistent_ ? engine_.scenes().persistentRoots() : engine_.scenes().roots()).push_back(std::move(self));
+    rooted_ = true;
+    takePlace();
+    engine_.layoutChanged();
     transform_.dirty_ = false;
     transform_.markDirty();
   }
@@ -120,14 +160,11 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
 void SceneObject::keepAcrossScenes() {
   if (parent()) setParent(nullptr, true);  // only whole trees from the top survive
   if (persistent_) return;
-  auto& roots = engine_.scenes().roots();
-  for (auto it = roots.begin(); it != roots.end(); ++it)
-    if (it->get() == this) {
-      auto self = std::move(*it);
-      roots.erase(it);
-      engine_.scenes().persistentRoots().push_back(std::move(self));
-      break;
-    }
+  if (auto self = takeOut(engine_.scenes().roots(), *this)) {
+    engine_.scenes().persistentRoots().push_back(std::move(self));
+    takePlace();
+    engine_.kinds().sceneMoved();
+  }
   markPersistent(true);
 }
 
@@ -143,6 +180,9 @@ void SceneObject::markPersistent(bool on) {
 
 SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
   SceneObject& c = *child;
+  c.rooted_ = false;
+  c.takePlace();
+  engine_.layoutChanged();
   c.transform_.parent_ = &transform_;
   transform_.children_.push_back(&c.transform_);
   c.markPersistent(persistent_);
@@ -194,18 +234,46 @@ bool SceneObject::refreshSelf(bool parentActive) {
   return activeInHierarchy_ == now;
 }
 
-void SceneObject::attachComponent(std::unique_ptr<Component> c, std::uint32_t hooks) {
-  c->bindTo(*this, hooks);
+namespace {
+constexpr std::uint32_t kContactHooks = kHookTrigger | kHookCollision | kHookControllerHit;
+}
+
+void SceneObject::attachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+  c->bindTo(*this, type);
+  engine_.layoutChanged();
+  if ((type.hooks & kContactHooks & ~contactHooks_) != 0) engine_.contactHooksChanged();
+  contactHooks_ |= type.hooks & kContactHooks;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  componentTypes_.push_back(&type);
   if (activeInHierarchy_) engine_.wakeComponent(ref);
+}
+
+std::unique_ptr<Component> SceneObject::detachComponent(const Component& c) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i].get() != &c) continue;
+    auto out = std::move(components_[i]);
+    components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+    componentTypes_.erase(componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+    componentsChanged();
+    engine_.layoutChanged();
+    return out;
+  }
+  return nullptr;
+}
+
+void SceneObject::componentsChanged() {
+  std::uint32_t hooks = 0;
+  for (const auto& c : components_) hooks |= c->hooks() & kContactHooks;
+  if (hooks != contactHooks_) engine_.contactHooksChanged();
+  contactHooks_ = hooks;
 }
 
 Component* SceneObject::addComponent(const TypeInfo& type) {
   if (!type.create) return nullptr;
   auto c = type.create();
   Component* raw = c.get();
-  attachComponent(std::move(c), type.hooks);
+  attachComponent(std::move(c), type);
   return raw;
 }
 

@@ -14,6 +14,16 @@
 namespace hf {
 
 class Engine;
+class SceneObject;
+
+// Hears that an object's place in the world changed: its own transform, or one above it.
+class MoveWatcher {
+ public:
+  virtual void moved(SceneObject& o) = 0;
+
+ protected:
+  ~MoveWatcher() = default;
+};
 
 class SceneObject : public Tracked {
  public:
@@ -21,9 +31,9 @@ class SceneObject : public Tracked {
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool compareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -52,6 +62,8 @@ class SceneObject : public Tracked {
   T* addComponent(Args&&... args);
   Component* addComponent(const TypeInfo& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Engine side: takes a component off the object (it is freed by the caller); null when not here.
+  std::unique_ptr<Component> detachComponent(const Component& c);
 
   template <class T>
   T* getComponent() const;
@@ -69,14 +81,30 @@ class SceneObject : public Tracked {
   // Returns how many were called.
   int sendMessage(std::string_view method, const Value& arg = {});
 
+  // Engine side: whether it stands at the top of the scene's objects (or of those kept across scenes).
+  void markRooted(bool on) { rooted_ = on; }
+  // Engine side: takes `o` out of `list` (a list of siblings or of tops); null when it is not there.
+  static std::unique_ptr<SceneObject> takeOut(std::vector<std::unique_ptr<SceneObject>>& list, const SceneObject& o);
+
   // Engine side (scene building, instantiation, reparenting): takes `child`, which belongs to no list,
   // as the last child of this object; the child (and its tree) survives scene loads if this object
   // does. Nothing is called on its components: the engine brings it to life when it joins the scene.
   SceneObject& adoptChild(std::unique_ptr<SceneObject> child);
 
+  // The contact hooks (kHookTrigger, kHookCollision, kHookControllerHit) of its components together.
+  std::uint32_t contactHooks() const { return contactHooks_; }
+  // Engine side: one watcher hears every change of this object's place (null: none); physics uses it
+  // to leave resting bodies alone until they are moved.
+  void watchMoves(MoveWatcher* w) { moveWatcher_ = w; }
+
  private:
   friend class Engine;
-  void attachComponent(std::unique_ptr<Component> c, std::uint32_t hooks);
+  friend class ObjectIndex;
+  friend class Transform;
+  friend bool inSceneOrder(const SceneObject& a, const SceneObject& b);
+  void attachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
+  void componentsChanged();  // after components leave: the contact hooks again
+  void takePlace();          // joins the end of a list of siblings (or of roots): its place in the scene
   void refreshActive(bool parentActive);
   // This object's own part of refreshActive; true when its children are to follow.
   bool refreshSelf(bool parentActive);
@@ -93,31 +121,44 @@ class SceneObject : public Tracked {
   bool persistent_ = false;
   bool destroyQueued_ = false;
   bool live_ = false;  // has entered a scene (loaded, instantiated) and takes part in lifecycle calls
+  bool rooted_ = false;  // at the top of the scene's objects or of those kept across scenes
+  std::uint32_t contactHooks_ = 0;
+  MoveWatcher* moveWatcher_ = nullptr;
+  std::uint64_t place_ = 0;  // orders siblings: later in the list, higher
+  std::size_t nameSlot_ = 0, tagSlot_ = 0;  // in the engine's index by name and by tag
   std::vector<std::unique_ptr<Component>> components_;
+  // The type of each component, side by side with them: looking for a kind reads only this list.
+  std::vector<const TypeInfo*> componentTypes_;
   std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
+// Whether `a` comes before `b` in the scene: depth first, in the order the scene lists its objects
+// (the scene's own first, then those kept across scenes). Both must be in the scene.
+bool inSceneOrder(const SceneObject& a, const SceneObject& b);
+
 template <class T, class... Args>
 T* SceneObject::addComponent(Args&&... args) {
-  const TypeInfo& info = TypeRegistry::global().add<T>();
+  static const TypeInfo& info = TypeRegistry::global().add<T>();
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = c.get();
-  attachComponent(std::move(c), info.hooks);
+  attachComponent(std::move(c), info);
   return raw;
 }
 
 template <class T>
 T* SceneObject::getComponent() const {
-  for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+  for (std::size_t i = 0; i < componentTypes_.size(); ++i)
+    if (typeIsKind<T>(*componentTypes_[i], *components_[i]) && !components_[i]->destroyQueued_)
+      return static_cast<T*>(components_[i].get());
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> SceneObject::getComponents() const {
   std::vector<T*> out;
-  for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+  for (std::size_t i = 0; i < componentTypes_.size(); ++i)
+    if (typeIsKind<T>(*componentTypes_[i], *components_[i]) && !components_[i]->destroyQueued_)
+      out.push_back(static_cast<T*>(components_[i].get()));
   return out;
 }
 
@@ -128,9 +169,9 @@ bool SceneObject::walk(bool includeInactive, Fn& fn) const {
     const SceneObject* o = todo.back();
     todo.pop_back();
     if (!includeInactive && o->live_ && !o->activeInHierarchy_) continue;
-    for (auto& c : o->components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_)
-        if (!fn(t)) return false;
+    for (std::size_t i = 0; i < o->componentTypes_.size(); ++i)
+      if (typeIsKind<T>(*o->componentTypes_[i], *o->components_[i]) && !o->components_[i]->destroyQueued_)
+        if (!fn(static_cast<T*>(o->components_[i].get()))) return false;
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) todo.push_back(it->get());
   }
   return true;

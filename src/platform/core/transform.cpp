@@ -1,5 +1,7 @@
 #include "platform/core/transform.h"
 
+#include "platform/core/scene_object.h"
+
 namespace hf {
 
 // Both walks below keep a list instead of recursing, so that a tree as deep as a scene may nest
@@ -8,6 +10,7 @@ namespace hf {
 void Transform::markDirty() {
   if (dirty_) return;  // children of a dirty transform are dirty already
   dirty_ = true;
+  if (owner_.moveWatcher_) owner_.moveWatcher_->moved(owner_);
   if (children_.empty()) return;
   static std::vector<Transform*> pending;
   const std::size_t base = pending.size();
@@ -17,6 +20,7 @@ void Transform::markDirty() {
     pending.pop_back();
     if (t->dirty_) continue;
     t->dirty_ = true;
+    if (t->owner_.moveWatcher_) t->owner_.moveWatcher_->moved(t->owner_);
     pending.insert(pending.end(), t->children_.begin(), t->children_.end());
   }
 }

@@ -26,12 +26,17 @@ class Component;
 class FieldSource;
 class FieldSink;
 
-// Which per-frame hooks a type overrides; only those are called (see component.h).
+// Which hooks a type overrides; only those are called (see component.h): the per-frame ones, and the
+// contact ones (trigger, collision, character-controller hit), which physics sends only to the
+// components that have them.
 enum HookBits : std::uint32_t {
   kHookUpdate = 1u << 0,
   kHookLateUpdate = 1u << 1,
   kHookFixedUpdate = 1u << 2,
   kHookGui = 1u << 3,
+  kHookTrigger = 1u << 4,         // onTriggerEnter, Stay or Exit
+  kHookCollision = 1u << 5,       // onCollisionEnter, Stay or Exit
+  kHookControllerHit = 1u << 6,   // onControllerHit
 };
 
 struct FieldInfo {
@@ -55,6 +60,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // null for abstract types
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Whether this type is of each kind (component_kinds.h), by kind: -1 not known yet, 0 no, 1 yes.
+  mutable std::vector<signed char> kinds;
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;

@@ -169,12 +169,12 @@ void StandardInput::updateControls() {
   std::map<std::string, KitButtonState, std::less<>> kit;
   for (OnScreenControl* c : std::vector<OnScreenControl*>(controls_)) c->step(*this);  // a press may disable one
   for (OnScreenControl* c : controls_) {
-    if (auto* j = dynamic_cast<OnScreenJoystick*>(c)) {
+    if (auto* j = c->as<OnScreenJoystick>()) {
       float& h = kitAxes_[j->horizontalAxis];
       float& v = kitAxes_[j->verticalAxis];
       h = largest(h, j->value().x);
       v = largest(v, j->value().y);
-    } else if (auto* b = dynamic_cast<OnScreenButton*>(c)) {
+    } else if (auto* b = c->as<OnScreenButton>()) {
       KitButtonState& s = kit[b->buttonName];
       s.held |= b->state().held;
       s.down |= b->state().down;

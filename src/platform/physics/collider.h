@@ -70,6 +70,7 @@ class Collider : public Component, public BodyOwner {
   int slot_ = -1;                // in the system's list of stand-alone colliders
   std::uint32_t id_ = 0;         // orders contact pairs the same way on every run
   bool pending_ = false;         // waits for the next flush to find its body and shape
+  int pendingSlot_ = -1;         // its place in the system's pending list, while it is there
   bool hasPairs_ = false;        // appears in the contact lists
   Vec3 syncedPosition_{0.f};     // the object's pose as the world last saw it
   Quat syncedRotation_{1, 0, 0, 0};

@@ -2,14 +2,9 @@
 #include "platform/physics/contact_tracker.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "platform/core/scene_object.h"
-#include "platform/physics/character_controller.h"
-#include "platform/physics/character_motor.h"
-#include "platform/physics/character_movement.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 
 namespace hf {
@@ -17,6 +12,27 @@ namespace hf {
 std::uint64_t ContactTracker::keyOf(const Collider& a, const Collider& b) {
   const std::uint64_t lo = std::min(a.id_, b.id_), hi = std::max(a.id_, b.id_);
   return (lo << 32) | hi;
+}
+
+namespace {
+// The contact hooks of a collider's object and of its body's object.
+std::uint32_t hooksAround(const Collider& c, const Rigidbody* body) {
+  std::uint32_t h = c.object().contactHooks();
+  if (body && &body->object() != &c.object()) h |= body->object().contactHooks();
+  return h;
+}
+}  // namespace
+
+bool ContactTracker::heard(const Collider& a, const Collider& b, bool trigger) {
+  const std::uint32_t hooks = hooksAround(a, a.body_) | hooksAround(b, b.body_);
+  return (hooks & (trigger ? kHookTrigger : kHookCollision)) != 0;
+}
+
+ContactFilter::Side ContactTracker::side(BodyOwner* owner, int child) const {
+  const Collider* c = owner->colliderAt(child);
+  if (!c) return {};
+  const std::uint32_t hooks = hooksAround(*c, c->body_);
+  return {c->isTrigger(), (hooks & kHookCollision) != 0, (hooks & kHookTrigger) != 0};
 }
 
 void ContactTracker::collect(const std::vector<RawContactPair>& pairs, const std::vector<RawContactPoint>& points) {
@@ -28,6 +44,7 @@ void ContactTracker::collect(const std::vector<RawContactPair>& pairs, const std
     if (!a || !b || a == b || !a->inWorld() || !b->inWorld()) continue;
     const bool trigger = a->isTrigger() || b->isTrigger();
     if (!trigger && (a->standsAlone() || b->standsAlone())) continue;  // controllers hear hits while moving
+    if (!heard(*a, *b, trigger)) continue;
     const std::uint64_t key = keyOf(*a, *b);
     auto [it, fresh] = currentIndex_.try_emplace(key, static_cast<int>(current_.size()));
     if (fresh) {
@@ -68,18 +85,6 @@ void ContactTracker::addPoints(Pair& p, bool swapped, const RawContactPoint* pts
     }
     p.extra.push_back(c);
   }
-}
-
-bool ContactTracker::hasListeners(const SceneObject& o) {
-  for (const auto& up : o.components()) {
-    const Component& c = *up;  // typeid of a plain reference: no side effect for the compiler to warn about
-    const std::type_info& t = typeid(c);
-    if (t != typeid(Rigidbody) && t != typeid(BoxCollider) && t != typeid(SphereCollider) &&
-        t != typeid(CapsuleCollider) && t != typeid(MeshCollider) && t != typeid(HeightFieldCollider) &&
-        t != typeid(CharacterController) && t != typeid(CharacterMotor) && t != typeid(CharacterMovement))
-      return true;
-  }
-  return false;
 }
 
 bool ContactTracker::touching(const Collider& a, const Collider& b) const {
@@ -137,10 +142,12 @@ void ContactTracker::sendSide(Pair& p, Collider& self, Collider& other, bool sel
   SceneObject* first = &self.object();
   SceneObject* second = self.body_ && &self.body_->object() != first ? &self.body_->object() : nullptr;
   bool built = false;
+  const std::uint32_t hook = p.trigger ? kHookTrigger : kHookCollision;
   for (SceneObject* o : {first, second}) {
-    if (!o || p.dead || !hasListeners(*o)) continue;
+    if (!o || p.dead || !(o->contactHooks() & hook)) continue;
     listeners_.clear();
-    for (Component* c : o->getComponents<Component>()) listeners_.emplace_back(c);
+    for (Component* c : o->getComponents<Component>())
+      if (c->hooks() & hook) listeners_.emplace_back(c);
     if (!p.trigger && !built) {
       built = true;
       Collision& k = collision_;

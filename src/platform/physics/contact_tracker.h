@@ -1,7 +1,10 @@
 // Turns the touching pairs of each physics step into enter, stay and exit calls on the components of
 // both colliders' objects (and of their bodies' objects). Each pair is kept once per step, calls are
 // made after the step, and a collider that leaves the world takes its pairs with it: no exit is sent
-// for a disabled or destroyed collider.
+// for a disabled or destroyed collider. Calls go only to components whose type overrides a trigger
+// hook (trigger pairs) or a collision hook (solid pairs); a pair that no such component on any of its
+// objects hears is not read back or kept at all, so a component that starts hearing a pair already
+// touching hears it enter.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -17,8 +20,13 @@ class Collider;
 class Component;
 class SceneObject;
 
-class ContactTracker {
+class ContactTracker final : public ContactFilter {
  public:
+  // `hooksVersion` is the engine's count of changes to its objects' contact hooks.
+  explicit ContactTracker(const std::uint64_t* hooksVersion) : hooksVersion_(hooksVersion) {}
+  // What the side of a collider hears (the backend reads back only pairs some side hears).
+  Side side(BodyOwner* owner, int child) const override;
+  std::uint64_t version() const override { return *hooksVersion_; }
   // Builds this step's list from the backend's raw pairs.
   void collect(const std::vector<RawContactPair>& pairs, const std::vector<RawContactPoint>& points);
   // Sends enter/stay for this step's pairs and exit for last step's pairs that are gone.
@@ -26,7 +34,8 @@ class ContactTracker {
   // The collider left the world: its pairs end without an exit.
   void forget(const Collider& c);
   void clear();
-  std::size_t pairCount() const { return current_.size(); }
+  // The pairs kept from the last step (while one is being sent, that step's).
+  std::size_t pairCount() const { return dispatching_ ? current_.size() : previous_.size(); }
   // Whether these two colliders touched at the last step (or touch in the step being sent).
   bool touching(const Collider& a, const Collider& b) const;
 
@@ -45,8 +54,8 @@ class ContactTracker {
   };
   static std::uint64_t keyOf(const Collider& a, const Collider& b);
   void addPoints(Pair& p, bool swapped, const RawContactPoint* pts, int n);
-  // Whether any component of the object may hear contacts (the engine's own physics parts never do).
-  static bool hasListeners(const SceneObject& o);
+  // Whether a component on either collider's object, or on its body's object, has the hook for it.
+  static bool heard(const Collider& a, const Collider& b, bool trigger);
   enum class Phase { Enter, Stay, Exit };
   void send(Pair& p, Phase phase);
   void sendSide(Pair& p, Collider& self, Collider& other, bool selfIsA, Phase phase);
@@ -57,6 +66,7 @@ class ContactTracker {
   std::vector<Ref<Component>> listeners_;  // scratch of one call: dispatch never runs inside itself
   Collision collision_;
   bool dispatching_ = false;
+  const std::uint64_t* hooksVersion_;
 };
 
 }  // namespace hf

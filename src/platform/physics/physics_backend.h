@@ -114,6 +114,29 @@ struct RawContactPoint {
   float distance = 0.f;
 };
 
+// Decides which touching pairs are read back after a step: the engine asks only for pairs that some
+// component hears, so resting bodies nobody listens to cost little to report. A pair is wanted when
+// either side hears its kind: a trigger pair (either side a trigger) or a solid one.
+class ContactFilter {
+ public:
+  struct Side {
+    bool trigger = false;       // the shape is a trigger
+    bool hearsSolid = false;    // something on its side hears solid pairs
+    bool hearsTrigger = false;  // something on its side hears trigger pairs
+  };
+  virtual Side side(BodyOwner* owner, int child) const = 0;
+  // Changes whenever any side's answer may have changed (never 0); until then a backend may keep the
+  // answers it had for an object of one shape.
+  virtual std::uint64_t version() const = 0;
+
+  static bool wanted(const Side& a, const Side& b) {
+    return a.trigger || b.trigger ? a.hearsTrigger || b.hearsTrigger : a.hearsSolid || b.hearsSolid;
+  }
+
+ protected:
+  ~ContactFilter() = default;
+};
+
 class PhysicsBackend {
  public:
   virtual ~PhysicsBackend() = default;
@@ -151,8 +174,20 @@ class PhysicsBackend {
 
   // One step of `dt` seconds.
   virtual void step(float dt) = 0;
+  // The owners of bodies that were asleep before the last step and woke during it (a body ran into
+  // them); a backend whose bodies never sleep has none.
+  virtual void takeWoken(std::vector<BodyOwner*>& /*out*/) {}
   // The touching pairs after the last step (each pair of child shapes once).
   virtual void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) = 0;
+  // Those of them that `filter` wants. By default every pair is read and the others are dropped; a
+  // backend with many resting pairs reads only the wanted ones.
+  virtual void wantedContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                              const ContactFilter& filter) {
+    contacts(pairs, points);
+    std::erase_if(pairs, [&](const RawContactPair& p) {
+      return !ContactFilter::wanted(filter.side(p.ownerA, p.childA), filter.side(p.ownerB, p.childB));
+    });
+  }
 
   // Queries over the world as the last step left it (and bodies created or moved since).
   virtual bool raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter, RawHit& hit) = 0;

@@ -13,7 +13,9 @@ namespace hf {
 
 void PhysicsSystem::pushTransforms() {
   std::vector<Rigidbody*> rebuild;
-  for (Rigidbody* b : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (resting_[i]) continue;  // not moved since it fell asleep: nothing to push
+    Rigidbody* b = bodies_[i];
     if (!b->handle_) continue;
     Transform& t = b->transform();
     Vec3 p;
@@ -47,10 +49,12 @@ void PhysicsSystem::pushTransforms() {
   }
   for (Rigidbody* b : rebuild) buildBody(*b);
   // Triggers ride on their bodies; stand-alone colliders follow their transforms.
-  for (Rigidbody* b : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (resting_[i]) continue;
+    Rigidbody* b = bodies_[i];
     if (!b->handle_) continue;
-    b->preStepVelocity_ = backend_->linearVelocity(b->handle_);
     b->sleptBefore_ = backend_->sleeping(b->handle_);
+    b->preStepVelocity_ = b->sleptBefore_ ? Vec3(0.f) : backend_->linearVelocity(b->handle_);  // asleep: at rest
     if (b->triggers_.empty()) continue;
     Vec3 bp;
     Quat bq;
@@ -78,7 +82,14 @@ void PhysicsSystem::pushTransforms() {
 }
 
 void PhysicsSystem::pullTransforms() {
-  for (Rigidbody* b : bodies_) {
+  // Bodies the step woke from their rest take part again, from this step's pose on.
+  woken_.clear();
+  backend_->takeWoken(woken_);
+  for (BodyOwner* owner : woken_)
+    if (auto* b = dynamic_cast<Rigidbody*>(owner)) touched(*b);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (resting_[i]) continue;
+    Rigidbody* b = bodies_[i];
     if (!b->handle_) continue;
     if (b->kinematic_ && !b->movedThisStep_) {
       b->prevPosition_ = b->currPosition_;
@@ -88,6 +99,7 @@ void PhysicsSystem::pullTransforms() {
     if (!b->kinematic_ && b->sleptBefore_ && backend_->sleeping(b->handle_)) {
       b->prevPosition_ = b->currPosition_;
       b->prevRotation_ = b->currRotation_;
+      if (mayRest(*b)) rest(*b);
       continue;
     }
     b->movedThisStep_ = false;
@@ -108,13 +120,16 @@ void PhysicsSystem::pullTransforms() {
     b->prevRotation_ = b->currRotation_;
     b->currPosition_ = p;
     b->currRotation_ = q;
+    if (!b->kinematic_ && backend_->sleeping(b->handle_) && mayRest(*b)) rest(*b);  // it fell asleep
   }
 }
 
 void PhysicsSystem::showPoses(float alpha) {
   alpha = std::clamp(alpha, 0.f, 1.f);
   const float fixed = engine_.time().fixedDeltaTime();
-  for (Rigidbody* b : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (resting_[i]) continue;  // resting bodies are never interpolated
+    Rigidbody* b = bodies_[i];
     if (!b->handle_ || b->interpolation_ == RigidbodyInterpolation::None) continue;
     Transform& t = b->transform();
     Vec3 p;
@@ -137,7 +152,9 @@ void PhysicsSystem::showPoses(float alpha) {
 }
 
 void PhysicsSystem::restorePoses() {
-  for (Rigidbody* b : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (resting_[i]) continue;
+    Rigidbody* b = bodies_[i];
     if (!b->showing_) continue;
     b->showing_ = false;
     Transform& t = b->transform();
@@ -174,7 +191,7 @@ void PhysicsSystem::physicsStep(float dt) {
   pullTransforms();
   rawPairs_.clear();
   rawPoints_.clear();
-  backend_->contacts(rawPairs_, rawPoints_);
+  backend_->wantedContacts(rawPairs_, rawPoints_, contacts_);
   contacts_.collect(rawPairs_, rawPoints_);
   contacts_.dispatch();
 

@@ -31,7 +31,7 @@ void erase(std::vector<T*>& list, const T* item) {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(Engine& engine, std::unique_ptr<PhysicsBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {
+    : engine_(engine), backend_(std::move(backend)), contacts_(&engine.contactHooksVersion()) {
   backend_->setGravity(gravity_);
   // Objects that came to life before the system joined the engine take part too.
   engine_.forEachObject(
@@ -46,13 +46,18 @@ PhysicsSystem::PhysicsSystem(Engine& engine, std::unique_ptr<PhysicsBackend> bac
 
 PhysicsSystem::~PhysicsSystem() {
   // Components may outlive the system (a test dropping it first): cut every link to it.
+  for (std::size_t i = 0; i < bodies_.size(); ++i)
+    if (resting_[i]) bodies_[i]->object().watchMoves(nullptr);
   for (Rigidbody* b : bodies_) {
     for (Collider* c : b->solids_) c->system_ = nullptr, c->body_ = nullptr;
     for (Collider* c : b->triggers_) c->system_ = nullptr, c->body_ = nullptr, c->handle_ = kNoBody;
     b->system_ = nullptr, b->handle_ = kNoBody, b->slot_ = -1;
   }
   for (Collider* c : standalone_) c->system_ = nullptr, c->handle_ = kNoBody, c->slot_ = -1;
-  for (Collider* c : pendingColliders_) c->system_ = nullptr, c->pending_ = false;
+  for (Collider* c : pendingColliders_)
+    if (c) c->system_ = nullptr, c->pending_ = false, c->pendingSlot_ = -1;
+  for (Rigidbody* b : pendingBodies_)
+    if (b) b->pendingSlot_ = -1;
 }
 
 void PhysicsSystem::setGravity(const Vec3& g) {
@@ -70,8 +75,7 @@ void PhysicsSystem::addCollider(Collider& c) {
   if (c.system_) return;
   c.system_ = this;
   c.id_ = nextId_++;
-  c.pending_ = true;
-  pendingColliders_.push_back(&c);
+  queue(c);
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -79,15 +83,13 @@ void PhysicsSystem::removeCollider(Collider& c) {
   if (c.hasPairs_) contacts_.forget(c);
   c.hasPairs_ = false;
   detach(c);
-  if (c.pending_) erase(pendingColliders_, &c);
-  c.pending_ = false;
+  unqueue(c);
   c.system_ = nullptr;
 }
 
 void PhysicsSystem::colliderChanged(Collider& c) {
   if (c.system_ != this || c.pending_) return;
-  c.pending_ = true;
-  pendingColliders_.push_back(&c);
+  queue(c);
 }
 
 void PhysicsSystem::addBody(Rigidbody& b) {
@@ -96,6 +98,7 @@ void PhysicsSystem::addBody(Rigidbody& b) {
   b.group_ = nextGroup_++;
   b.slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&b);
+  resting_.push_back(0);
   bodyChanged(b);
   // Colliders below it that stood alone or belonged to a body higher up now belong to it.
   for (Collider* c : b.object().getComponentsInChildren<Collider>())
@@ -104,6 +107,7 @@ void PhysicsSystem::addBody(Rigidbody& b) {
 
 void PhysicsSystem::removeBody(Rigidbody& b) {
   if (b.system_ != this) return;
+  touched(b);
   // Its colliders find their new place (static, or a body higher up) at the next flush.
   auto orphans = b.solids_;
   orphans.insert(orphans.end(), b.triggers_.begin(), b.triggers_.end());
@@ -114,13 +118,15 @@ void PhysicsSystem::removeBody(Rigidbody& b) {
   if (b.handle_) backend_->destroyBody(b.handle_);
   b.handle_ = kNoBody;
   if (b.slot_ >= 0) {
-    bodies_[static_cast<std::size_t>(b.slot_)] = bodies_.back();
-    bodies_[static_cast<std::size_t>(b.slot_)]->slot_ = b.slot_;
+    const auto slot = static_cast<std::size_t>(b.slot_);
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = b.slot_;
+    resting_[slot] = resting_.back();
     bodies_.pop_back();
+    resting_.pop_back();
     b.slot_ = -1;
   }
-  if (b.dirty_) erase(pendingBodies_, &b);
-  b.dirty_ = false;
+  unqueue(b);
   b.solids_.clear();
   b.shapes_.clear();
   b.triggers_.clear();
@@ -131,12 +137,14 @@ void PhysicsSystem::removeBody(Rigidbody& b) {
 }
 
 void PhysicsSystem::bodyChanged(Rigidbody& b) {
-  if (b.system_ != this || b.dirty_) return;
-  b.dirty_ = true;
-  pendingBodies_.push_back(&b);
+  if (b.system_ != this) return;
+  touched(b);
+  if (b.dirty_) return;
+  queue(b);
 }
 
 void PhysicsSystem::applyDamping(Rigidbody& b) {
+  touched(b);
   if (!b.handle_) return;
   const float step = engine_.time().fixedDeltaTime();
   backend_->setDamping(b.handle_, dampingFor(b.drag_, step), dampingFor(b.angularDrag_, step));
@@ -170,23 +178,94 @@ void PhysicsSystem::dropStandalone(Collider& c) {
   }
 }
 
+// ---- the lists of what waits for the next flush ------------------------------------------------
+// Each member knows its place, so leaving costs nothing however long the list (a scene of thousands
+// going before its first step).
+
+void PhysicsSystem::queue(Collider& c) {
+  c.pending_ = true;
+  c.pendingSlot_ = static_cast<int>(pendingColliders_.size());
+  pendingColliders_.push_back(&c);
+}
+
+void PhysicsSystem::unqueue(Collider& c) {
+  if (c.pendingSlot_ >= 0) pendingColliders_[static_cast<std::size_t>(c.pendingSlot_)] = nullptr;
+  c.pendingSlot_ = -1;
+  c.pending_ = false;
+}
+
+void PhysicsSystem::queue(Rigidbody& b) {
+  b.dirty_ = true;
+  b.pendingSlot_ = static_cast<int>(pendingBodies_.size());
+  pendingBodies_.push_back(&b);
+}
+
+void PhysicsSystem::unqueue(Rigidbody& b) {
+  if (b.pendingSlot_ >= 0) pendingBodies_[static_cast<std::size_t>(b.pendingSlot_)] = nullptr;
+  b.pendingSlot_ = -1;
+  b.dirty_ = false;
+}
+
+// ---- resting bodies ------------------------------------------------------------------------
+
+void PhysicsSystem::touched(Rigidbody& b) {
+  if (b.system_ == this && b.slot_ >= 0 && resting_[static_cast<std::size_t>(b.slot_)]) wake(b);
+}
+
+// Only a plain dynamic body whose shapes are all on its own object rests: nothing else about it can
+// change without its own transform or its own calls saying so.
+bool PhysicsSystem::mayRest(const Rigidbody& b) const {
+  if (!b.handle_ || b.kinematic_ || b.dirty_ || b.interpolation_ != RigidbodyInterpolation::None ||
+      !b.triggers_.empty() || b.hasMovePosition_ || b.hasMoveRotation_)
+    return false;
+  for (const Collider* c : b.shapes_)
+    if (!c || &c->object() != &b.object()) return false;
+  return true;
+}
+
+void PhysicsSystem::rest(Rigidbody& b) {
+  resting_[static_cast<std::size_t>(b.slot_)] = 1;
+  ++restingCount_;
+  // What the steps it sits out would have found: asleep, at rest.
+  b.sleptBefore_ = true;
+  b.preStepVelocity_ = Vec3(0.f);
+  b.transform().localToWorld();  // up to date now, so the next move of anything above it tells us
+  b.object().watchMoves(this);
+}
+
+void PhysicsSystem::wake(Rigidbody& b) {
+  resting_[static_cast<std::size_t>(b.slot_)] = 0;
+  --restingCount_;
+  b.object().watchMoves(nullptr);
+}
+
+void PhysicsSystem::moved(SceneObject& o) {
+  for (Rigidbody* b : o.getComponents<Rigidbody>()) touched(*b);
+}
+
 // ---- building ------------------------------------------------------------------------------
 
 void PhysicsSystem::flushPending() {
   if (stepping_) return;
   backend_->flush();
   while (!pendingColliders_.empty() || !pendingBodies_.empty()) {
+    // Taken out whole; what is queued meanwhile waits for the next round. Nothing leaves the world
+    // while building (no component's hook runs here), so the flags tell what still needs doing.
     auto colliders = std::move(pendingColliders_);
     pendingColliders_.clear();
+    for (Collider* c : colliders)
+      if (c) c->pendingSlot_ = -1;
     for (Collider* c : colliders) {
-      if (c->system_ != this || !c->pending_) continue;
+      if (!c || c->system_ != this || !c->pending_) continue;
       c->pending_ = false;
       resolve(*c);
     }
     auto bodies = std::move(pendingBodies_);
     pendingBodies_.clear();
     for (Rigidbody* b : bodies)
-      if (b->system_ == this && b->dirty_) buildBody(*b);
+      if (b) b->pendingSlot_ = -1;
+    for (Rigidbody* b : bodies)
+      if (b && b->system_ == this && b->dirty_) buildBody(*b);
   }
 }
 
@@ -261,7 +340,7 @@ BodyDesc PhysicsSystem::descFor(Rigidbody& b) {
 }
 
 void PhysicsSystem::buildBody(Rigidbody& b) {
-  b.dirty_ = false;
+  unqueue(b);  // built now: out of the list, if it was waiting there
   Vec3 v = b.velocity_, w = b.angularVelocity_;
   if (b.handle_) {
     // A kinematic body's velocity only reports its last move: a body turning dynamic starts at rest.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/physics_backend.h"
 #include "platform/physics/physics_types.h"
@@ -20,7 +21,10 @@ class Collider;
 class Rigidbody;
 class Transform;
 
-class PhysicsSystem : public EngineSystem {
+// Bodies that Bullet has put to sleep, and that nothing has touched since, rest: the steps leave them
+// out (no poses to sync, nothing to read back) until they are moved, pushed, changed or woken by a
+// body that runs into them. The result is the same as syncing them every step.
+class PhysicsSystem : public EngineSystem, public MoveWatcher {
  public:
   PhysicsSystem(Engine& engine, std::unique_ptr<PhysicsBackend> backend);
   ~PhysicsSystem() override;
@@ -30,6 +34,7 @@ class PhysicsSystem : public EngineSystem {
   const Vec3& gravity() const { return gravity_; }
   void setGravity(const Vec3& g);
   std::uint64_t stepCount() const { return steps_; }
+  // The touching pairs some component hears, as the last step left them.
   std::size_t contactPairCount() const { return contacts_.pairCount(); }
   // Rays cast since the world was made (raycast and raycastAll); tests and benchmarks count queries.
   std::uint64_t rayCount() const { return rays_; }
@@ -61,6 +66,10 @@ class PhysicsSystem : public EngineSystem {
   void removeBody(Rigidbody& b);
   void bodyChanged(Rigidbody& b);  // rebuilt at the next flush
   void applyDamping(Rigidbody& b);
+  // The body is about to be changed or pushed through the backend: it stops resting.
+  void touched(Rigidbody& b);
+  std::size_t restingCount() const { return restingCount_; }
+  void moved(SceneObject& o) override;
   // Builds what was enabled or changed since the last step, so queries and moves see it.
   void flushPending();
   // A sweep of a sphere or capsule that skips `ignore` (a controller's own shape); the hit's collider
@@ -87,11 +96,21 @@ class PhysicsSystem : public EngineSystem {
   bool colliderPoseInBody(const Collider& c, const Rigidbody& b, Vec3& pos, Quat& rot) const;
   bool shapeFor(Collider& c, const Vec3& scale, ShapeDesc& out);
   BodyDesc descFor(Rigidbody& b);
+  void queue(Collider& c);
+  void unqueue(Collider& c);
+  void queue(Rigidbody& b);
+  void unqueue(Rigidbody& b);
+  bool mayRest(const Rigidbody& b) const;
+  void rest(Rigidbody& b);
+  void wake(Rigidbody& b);
 
   Engine& engine_;
   std::unique_ptr<PhysicsBackend> backend_;
   Vec3 gravity_{0.f, -9.81f, 0.f};
   std::vector<Rigidbody*> bodies_;
+  std::vector<std::uint8_t> resting_;  // by body slot, beside bodies_: read without touching the body
+  std::size_t restingCount_ = 0;
+  std::vector<BodyOwner*> woken_;      // scratch: bodies the backend woke in a step
   std::vector<Collider*> standalone_;   // own world objects: static, trigger, controller
   std::vector<Collider*> pendingColliders_;
   std::vector<Rigidbody*> pendingBodies_;

@@ -62,6 +62,7 @@ void Rigidbody::setMass(float kg) {
     return;
   }
   mass_ = kg;
+  if (system_) system_->touched(*this);
   if (handle_ && !kinematic_) system_->backend().setMass(handle_, kg);
 }
 
@@ -85,6 +86,7 @@ void Rigidbody::setAngularDrag(float d) {
 
 void Rigidbody::setUseGravity(bool on) {
   useGravity_ = on;
+  if (system_) system_->touched(*this);
   if (handle_) system_->backend().setGravityEnabled(handle_, on);
 }
 
@@ -102,6 +104,7 @@ void Rigidbody::setConstraints(std::uint32_t bits) {
 
 void Rigidbody::applyFactors() {
   if (!handle_) return;
+  system_->touched(*this);
   const auto free = [&](std::uint32_t bit) { return (constraints_ & bit) ? 0.f : 1.f; };
   system_->backend().setFactors(handle_, {free(kFreezePositionX), free(kFreezePositionY), free(kFreezePositionZ)},
                                 {free(kFreezeRotationX), free(kFreezeRotationY), free(kFreezeRotationZ)});
@@ -116,6 +119,7 @@ void Rigidbody::setVelocity(const Vec3& v) {
   Vec3 masked = v;
   for (int i = 0; i < 3; ++i)
     if (constraints_ & (kFreezePositionX << i)) masked[i] = 0.f;
+  if (system_) system_->touched(*this);
   if (handle_ && !kinematic_) system_->backend().setLinearVelocity(handle_, masked);
   else if (!handle_) velocity_ = masked;
 }
@@ -129,6 +133,7 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
   Vec3 masked = w;
   for (int i = 0; i < 3; ++i)
     if (constraints_ & (kFreezeRotationX << i)) masked[i] = 0.f;
+  if (system_) system_->touched(*this);
   if (handle_ && !kinematic_) system_->backend().setAngularVelocity(handle_, masked);
   else if (!handle_) angularVelocity_ = masked;
 }
@@ -141,6 +146,7 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     else if (mode == ForceMode::VelocityChange) velocity_ += force;
     return;
   }
+  system_->touched(*this);
   PhysicsBackend& b = system_->backend();
   switch (mode) {
     case ForceMode::Force: b.addForce(handle_, force); break;
@@ -154,6 +160,7 @@ void Rigidbody::addRelativeForce(const Vec3& force, ForceMode mode) { addForce(r
 
 void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
   if (!finite(force, "a force") || !finite(worldPoint, "a point") || kinematic_ || !handle_) return;
+  system_->touched(*this);
   PhysicsBackend& b = system_->backend();
   switch (mode) {
     case ForceMode::Force: b.addForceAtPoint(handle_, force, worldPoint); break;
@@ -169,6 +176,7 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     if (mode == ForceMode::VelocityChange) angularVelocity_ += torque;
     return;
   }
+  system_->touched(*this);
   PhysicsBackend& b = system_->backend();
   switch (mode) {
     case ForceMode::Force: b.addTorque(handle_, torque); break;
@@ -204,6 +212,7 @@ void Rigidbody::movePosition(const Vec3& p) {
   if (!finite(p, "a position")) return;
   movePosition_ = p;
   hasMovePosition_ = true;
+  if (system_) system_->touched(*this);
 }
 
 void Rigidbody::moveRotation(const Quat& q) {
@@ -213,15 +222,18 @@ void Rigidbody::moveRotation(const Quat& q) {
   }
   moveRotation_ = glm::normalize(q);
   hasMoveRotation_ = true;
+  if (system_) system_->touched(*this);
 }
 
 bool Rigidbody::isSleeping() const { return handle_ && system_->backend().sleeping(handle_); }
 
 void Rigidbody::sleep() {
+  if (system_) system_->touched(*this);
   if (handle_ && !kinematic_) system_->backend().setSleeping(handle_, true);
 }
 
 void Rigidbody::wakeUp() {
+  if (system_) system_->touched(*this);
   if (handle_) system_->backend().setSleeping(handle_, false);
 }
 

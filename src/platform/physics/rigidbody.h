@@ -91,6 +91,7 @@ class Rigidbody : public Component, public BodyOwner {
   std::vector<Collider*> shapes_;   // the colliders behind the body's child shapes
   std::vector<Collider*> triggers_; // attached trigger colliders (each its own world object)
   bool dirty_ = false;            // waits in the system's list to be (re)built at the next flush
+  int pendingSlot_ = -1;          // its place in that list, while it is there
   bool builtKinematic_ = false;   // what the world holds now
   bool sleptBefore_ = false;
   bool hasMovePosition_ = false;

@@ -2,6 +2,8 @@
 #include "platform/render/render_components.h"
 
 #include "platform/core/field_codecs.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera_math.h"
 #include "platform/render/render_types.h"
 
 namespace hf {
@@ -34,6 +36,18 @@ void Camera::reflect(Reflector& r) {
       .field("farClip", &Camera::farClip)
       .field("background", &Camera::background)
       .field("depth", &Camera::depth);
+}
+
+const Mat4& Camera::viewProjection(const Vec2& screen) const {
+  const Transform& t = transform();
+  const Seen now{t.position(), t.rotation(), screen, fieldOfView, nearClip, farClip};
+  if (!computed_ || !(now == seen_)) {
+    viewProjection_ = cameraProjectionMatrix(fieldOfView, screen.x / screen.y, nearClip, farClip) *
+                      cameraViewMatrix(now.position, now.rotation);
+    seen_ = now;
+    computed_ = true;
+  }
+  return viewProjection_;
 }
 
 void Light::reflect(Reflector& r) {

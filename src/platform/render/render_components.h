@@ -21,6 +21,22 @@ class Camera : public Component {
   float farClip = 1000.f;
   Color background{0.45f, 0.65f, 0.9f, 1.f};  // used when the scene has no sky
   int depth = 0;                              // the highest-depth enabled camera draws
+
+  // Projection times view for a screen of that size. Kept until the camera moves or changes, so the
+  // many floating widgets that place themselves each frame share one.
+  const Mat4& viewProjection(const Vec2& screen) const;
+
+ private:
+  struct Seen {
+    Vec3 position{0.f};
+    Quat rotation{0, 0, 0, 0};
+    Vec2 screen{0.f};
+    float fieldOfView = 0.f, nearClip = 0.f, farClip = 0.f;
+    bool operator==(const Seen&) const = default;
+  };
+  mutable Seen seen_;
+  mutable Mat4 viewProjection_{1.f};
+  mutable bool computed_ = false;
 };
 
 enum class LightType { Directional = 0, Point = 1 };

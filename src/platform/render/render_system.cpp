@@ -9,6 +9,7 @@
 #include "platform/render/camera_math.h"
 #include "platform/render/render_components.h"
 #include "platform/render/ui_draw_list.h"
+#include "platform/ui/floating_text.h"
 #include "platform/ui/ui_system.h"
 
 namespace hf {
@@ -87,20 +88,13 @@ const MeshBounds& RenderSystem::boundsOf(const std::shared_ptr<const MeshData>& 
   return known.bounds;
 }
 
-Camera* RenderSystem::activeCamera() const {
-  Camera* best = nullptr;
-  for (Camera* c : engine_.findObjectsOfType<Camera>())
-    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
-  return best;
-}
+Camera* RenderSystem::activeCamera() const { return findActiveCamera(engine_); }
 
 std::optional<Vec3> RenderSystem::worldToScreenPoint(const Vec3& world) const {
   Camera* cam = activeCamera();
   if (!cam) return std::nullopt;
   const Vec2 screen = renderer_->drawableSize();
-  const Mat4 vp = cameraProjectionMatrix(cam->fieldOfView, screen.x / screen.y, cam->nearClip, cam->farClip) *
-                  cameraViewMatrix(cam->transform().position(), cam->transform().rotation());
-  return worldToScreen(vp, world, screen);
+  return worldToScreen(cam->viewProjection(screen), world, screen);
 }
 
 void RenderSystem::beginFrame() {
@@ -111,12 +105,15 @@ void RenderSystem::draw() {
   frame_.clear();
   meshSlots_.clear();
   frame_.screen = renderer_->drawableSize();
-  collectScene();
-  buildUiCommands(engine_, frame_.screen, frame_.ui);
+  if (renderer_->wantsFrames()) {  // a renderer that draws nothing is not given a frame to draw
+    collectScene();
+    buildUiCommands(engine_, frame_.screen, frame_.ui);
+  }
   gui_.beginFrame(frame_.screen);
 }
 
 void RenderSystem::afterGui() {
+  if (!renderer_->wantsFrames()) return;
   frame_.ui.insert(frame_.ui.end(), gui_.commands().begin(), gui_.commands().end());
   renderer_->render(frame_);
 }
@@ -130,49 +127,50 @@ void RenderSystem::collectScene() {
                "render: no sky material named \"" + settings.skyMaterial + "\"; using the camera's background");
 
   const std::shared_ptr<const MeshData> plane = meshes_.get("plane"), terrain = meshes_.get("heightfield");
-  Camera* camera = nullptr;
   std::vector<std::uint32_t> casters, receivers;
   std::vector<const std::string*> builtin;  // per item: the primitive's name, null for custom meshes
-  engine_.forEachObject(
-      [&](SceneObject& o) {
-        for (const auto& comp : o.components()) {
-          if (!comp->enabled()) continue;
-          Component* c = comp.get();
-          if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-            std::shared_ptr<const MeshData> mesh = mr->customMesh ? mr->customMesh : meshes_.get(mr->mesh);
-            if (!mesh) {
-              reportOnce("mesh " + mr->mesh, "render: \"" + o.path() + "\" asks for a mesh named \"" + mr->mesh +
-                                                  "\", which does not exist (it is not drawn)");
-              continue;
-            }
-            const auto index = static_cast<std::uint32_t>(frame_.items.size());
-            frame_.items.push_back({meshIndex(mesh), o.transform().localToWorld(), mr->color, mr->unlit});
-            builtin.push_back(mr->customMesh ? nullptr : &mr->mesh);
-            if (mesh == plane || mesh == terrain || mesh->ground) receivers.push_back(index);
-            else if (mr->castShadows && !mr->unlit && mr->color.w > 0.5f) casters.push_back(index);
-          } else if (auto* light = dynamic_cast<Light*>(c)) {
-            FrameLight l;
-            l.directional = light->type == LightType::Directional;
-            l.direction = o.transform().forward();
-            l.position = o.transform().position();
-            l.color = Color(Vec3(light->color) * std::max(light->intensity, 0.f), 1.f);
-            l.shadows = light->shadows;
-            l.range = std::max(light->range, 1e-3f);
-            frame_.lights.push_back(l);
-          } else if (auto* text = dynamic_cast<TextMesh*>(c)) {
-            if (!text->text.empty())
-              frame_.texts.push_back({text->text, o.transform().localToWorld(), 4.f * text->characterSize, text->color});
-          } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            for (const ParticleSystem::Particle& p : ps->particles()) {
-              const float t = p.lifetime > 0.f ? clamp01(p.age / p.lifetime) : 1.f;
-              frame_.particles.push_back({p.position, ps->startSize, glm::mix(ps->startColor, ps->endColor, t)});
-            }
-          } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-            if (!camera || cam->depth > camera->depth) camera = cam;
-          }
-        }
-      },
-      false);
+  // Each kind from its own list, kept as components are enabled and disabled: meshes in the order they
+  // were enabled (the renderer sorts them), the few others in scene order.
+  ComponentKinds& kinds = engine_.kinds();
+  kinds.enabled<MeshRenderer>().forEach<MeshRenderer>([&](MeshRenderer& mr) {
+    SceneObject& o = mr.object();
+    std::shared_ptr<const MeshData> mesh = mr.customMesh ? mr.customMesh : meshes_.get(mr.mesh);
+    if (!mesh) {
+      reportOnce("mesh " + mr.mesh, "render: \"" + o.path() + "\" asks for a mesh named \"" + mr.mesh +
+                                          "\", which does not exist (it is not drawn)");
+      return;
+    }
+    const auto index = static_cast<std::uint32_t>(frame_.items.size());
+    frame_.items.push_back({meshIndex(mesh), o.transform().localToWorld(), mr.color, mr.unlit});
+    builtin.push_back(mr.customMesh ? nullptr : &mr.mesh);
+    if (mesh == plane || mesh == terrain || mesh->ground) receivers.push_back(index);
+    else if (mr.castShadows && !mr.unlit && mr.color.w > 0.5f) casters.push_back(index);
+  });
+  for (Component* c : kinds.enabled<Light>().inSceneOrder()) {
+    const Light& light = static_cast<const Light&>(*c);
+    const Transform& t = light.transform();
+    FrameLight l;
+    l.directional = light.type == LightType::Directional;
+    l.direction = t.forward();
+    l.position = t.position();
+    l.color = Color(Vec3(light.color) * std::max(light.intensity, 0.f), 1.f);
+    l.shadows = light.shadows;
+    l.range = std::max(light.range, 1e-3f);
+    frame_.lights.push_back(l);
+  }
+  for (Component* c : kinds.enabled<TextMesh>().inSceneOrder()) {
+    const TextMesh& text = static_cast<const TextMesh&>(*c);
+    if (!text.text.empty())
+      frame_.texts.push_back({text.text, text.transform().localToWorld(), 4.f * text.characterSize, text.color});
+  }
+  for (Component* c : kinds.enabled<ParticleSystem>().inSceneOrder()) {
+    const ParticleSystem& ps = static_cast<const ParticleSystem&>(*c);
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+      const float t = p.lifetime > 0.f ? clamp01(p.age / p.lifetime) : 1.f;
+      frame_.particles.push_back({p.position, ps.startSize, glm::mix(ps.startColor, ps.endColor, t)});
+    }
+  }
+  Camera* camera = activeCamera();
 
   if (camera) {
     const Transform& t = camera->transform();

@@ -1,6 +1,8 @@
-// The drawing system: each frame, in draw(), it walks the scene's active components (the camera with
-// the highest depth, lights, mesh renderers, 3D texts, particles) and the canvases into a frame
+// The drawing system: each frame, in draw(), it turns the enabled components of each kind it draws
+// (the camera with the highest depth, lights, mesh renderers, 3D texts, particles), read from the
+// engine's lists of them rather than from a walk of the scene, and the canvases into a frame
 // description; the GUI pass adds its commands; after the GUI pass the renderer backend draws it all.
+// A renderer that draws nothing (a headless run) is given no frame: none is described.
 #pragma once
 #include <memory>
 #include <optional>

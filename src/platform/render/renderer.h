@@ -17,6 +17,8 @@ class Renderer {
   virtual std::string_view name() const = 0;
   // The size of the surface in pixels (drawable pixels on high-DPI screens).
   virtual Vec2 drawableSize() const = 0;
+  // Whether it draws frames at all; the render system describes none for a renderer that does not.
+  virtual bool wantsFrames() const { return true; }
   // Draws the frame and shows it.
   virtual void render(const FrameDesc& frame) = 0;
   // The last frame's pixels as RGBA, rows from the top; false when there is no frame to read.

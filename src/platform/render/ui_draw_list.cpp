@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/ui/text_effect.h"
@@ -111,18 +112,18 @@ void drawElement(Emitter& e, const UiElement& el) {
   Vec4 rect = e.map.toScreen(el.canvasRect());
   if (rect.z < 0.f) rect.x += rect.z, rect.z = -rect.z;  // a negative scale flips the rectangle
   if (rect.w < 0.f) rect.y += rect.w, rect.w = -rect.w;
-  if (auto* img = dynamic_cast<const Image*>(&el)) {
+  if (auto* img = el.as<Image>()) {
     UiShape shape = UiShape::Rect;
     if (img->sprite == "circle") shape = UiShape::Circle;
     else if (img->sprite == "rounded") shape = UiShape::Rounded;
     e.quad(rect, withAlpha(img->color, alpha), shape);
-  } else if (auto* label = dynamic_cast<const Label*>(&el)) {
+  } else if (auto* label = el.as<Label>()) {
     drawLabel(e, *label, rect, alpha);
-  } else if (auto* bar = dynamic_cast<const ProgressBar*>(&el)) {
+  } else if (auto* bar = el.as<ProgressBar>()) {
     drawSlider(e, *bar, rect, alpha, false);
-  } else if (auto* slider = dynamic_cast<const Slider*>(&el)) {
+  } else if (auto* slider = el.as<Slider>()) {
     drawSlider(e, *slider, rect, alpha, slider->interactable);
-  } else if (auto* button = dynamic_cast<const Button*>(&el)) {
+  } else if (auto* button = el.as<Button>()) {
     const bool live = button->interactable && button->effectiveInteractable();
     if (el.object().getComponent<Image>()) {
       // The object's image is the button's face: a locked button only shades it.
@@ -131,9 +132,9 @@ void drawElement(Emitter& e, const UiElement& el) {
       Color c = withAlpha(button->color, alpha);
       e.quad(rect, live ? c : dimmed(c), UiShape::Rounded);
     }
-  } else if (auto* toggle = dynamic_cast<const Toggle*>(&el)) {
+  } else if (auto* toggle = el.as<Toggle>()) {
     drawToggle(e, *toggle, rect, alpha);
-  } else if (auto* field = dynamic_cast<const TextField*>(&el)) {
+  } else if (auto* field = el.as<TextField>()) {
     drawTextField(e, *field, rect, alpha);
   }
 }
@@ -142,7 +143,7 @@ void drawTree(Emitter& e, const SceneObject& o, bool isRoot) {
   if (!o.activeInHierarchy()) return;
   if (!isRoot && o.getComponent<Canvas>()) return;  // drawn as a canvas of its own
   for (const auto& c : o.components())
-    if (auto* el = dynamic_cast<const UiElement*>(c.get()); el && el->enabled() && !o.destroyQueued()) drawElement(e, *el);
+    if (auto* el = std::as_const(*c).as<UiElement>(); el && el->enabled() && !o.destroyQueued()) drawElement(e, *el);
   for (const auto& child : o.children()) drawTree(e, *child, false);
 }
 
@@ -165,9 +166,8 @@ void drawFocus(Emitter& e, const UiElement& el) {
 CanvasMapping canvasMapping(const Canvas& canvas, const Vec2& screen) { return {canvas.scaleFor(screen)}; }
 
 void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>& out) {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : engine.findObjectsOfType<Canvas>())
-    if (c->enabled()) canvases.push_back(c);
+  std::vector<Canvas*> canvases;  // from the list of enabled canvases, in scene order
+  for (Component* c : engine.kinds().enabled<Canvas>().inSceneOrder()) canvases.push_back(static_cast<Canvas*>(c));
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   const UiSystem* ui = engine.system<UiSystem>();

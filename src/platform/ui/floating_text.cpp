@@ -15,25 +15,22 @@ namespace hf {
 void FloatingTextRoot::reflect(Reflector& r) { Base::reflect(r); }
 
 FloatingTextRoot* FloatingTextRoot::find(Engine& engine) {
-  for (FloatingTextRoot* root : engine.findObjectsOfType<FloatingTextRoot>())
-    if (root->enabled()) return root;
-  return nullptr;
+  const auto& roots = engine.kinds().enabled<FloatingTextRoot>().inSceneOrder();
+  return roots.empty() ? nullptr : static_cast<FloatingTextRoot*>(roots.front());
 }
 
 Camera* findActiveCamera(Engine& engine) {
   Camera* best = nullptr;
-  for (Camera* c : engine.findObjectsOfType<Camera>())
-    if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+  for (Component* c : engine.kinds().enabled<Camera>().inSceneOrder()) {
+    auto* camera = static_cast<Camera*>(c);
+    if (!best || camera->depth > best->depth) best = camera;
+  }
   return best;
 }
 
 std::optional<Vec2> worldToCanvas(const Camera& camera, const Canvas& canvas, const Vec3& world) {
   const Vec2 screen = canvas.screenPixels();
-  const Transform& t = camera.transform();
-  const Mat4 viewProjection =
-      cameraProjectionMatrix(camera.fieldOfView, screen.x / screen.y, camera.nearClip, camera.farClip) *
-      cameraViewMatrix(t.position(), t.rotation());
-  const auto pixel = worldToScreen(viewProjection, world, screen);  // y up, from the lower left
+  const auto pixel = worldToScreen(camera.viewProjection(screen), world, screen);  // y up, from the lower left
   if (!pixel) return std::nullopt;
   return Vec2(pixel->x, pixel->y) / canvas.scaleFor(screen);
 }
@@ -47,7 +44,8 @@ void FollowTarget::lateUpdate() {
   SceneObject* t = target.get();
   UiSystem* ui = engine().system<UiSystem>();
   Camera* camera = ui ? ui->activeCamera() : findActiveCamera(engine());
-  const Canvas* canvas = object().getComponentInParent<Canvas>();
+  lookAround();
+  const Canvas* canvas = around_.canvas;
   if (!t || !camera || !canvas) {
     setVisible(t != nullptr && canvas != nullptr);  // a bar whose target is gone shows nothing
     return;
@@ -55,20 +53,32 @@ void FollowTarget::lateUpdate() {
   const auto point = worldToCanvas(*camera, *canvas, t->transform().position() + worldOffset);
   setVisible(point.has_value());
   if (!point) return;
+  lookAround();  // hiding may have given it a canvas group
   // Move by the difference between where it is and where it should be, in its parent's units.
   SceneObject& me = object();
+  const SceneObject* parent = me.parent();
+  // The placement it is laid out in, worked out once: the rest follows from it.
+  const UiPlacement above = around_.ownCanvas || !parent ? placementAbove(me) : placementForChildren(*parent);
   Vec2 now;
-  if (const UiElement* e = me.getComponent<UiElement>()) {
-    now = e->pivotPoint();
+  if (const UiElement* e = around_.widget) {
+    const Vec4 r = placementWithin(me, e, above, around_.ownCanvas).rect;
+    now = {r.x + e->pivot.x * r.z, r.y + e->pivot.y * r.w};
   } else {
-    const Vec4 r = placementForChildren(me).rect;
+    const Vec4 r = around_.ownCanvas ? above.rect : placementWithin(me, nullptr, above, false).rect;
     now = {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
   }
-  const Vec2 k = placementAbove(me).scale;
+  const Vec2 k = above.scale;
   if (k.x == 0.f || k.y == 0.f) return;
   const Vec2 delta = (*point - now) / k;
   Vec3 lp = me.transform().localPosition();
   me.transform().setLocalPosition({lp.x + delta.x, lp.y + delta.y, lp.z});
+}
+
+void FollowTarget::lookAround() {
+  const std::uint64_t layout = engine().layoutVersion();
+  if (around_.layout == layout) return;
+  SceneObject& me = object();
+  around_ = {layout, me.getComponentInParent<Canvas>(), me.getComponent<UiElement>(), me.getComponent<Canvas>() != nullptr};
 }
 
 void FollowTarget::setVisible(bool v) {

@@ -13,6 +13,7 @@ class Camera;
 class Canvas;
 class CanvasGroup;
 class Engine;
+class UiElement;
 
 class FloatingTextRoot : public Component {
   HF_COMPONENT(FloatingTextRoot, Component)
@@ -38,8 +39,18 @@ class FollowTarget : public Component {
 
  private:
   void setVisible(bool v);
+  void lookAround();
   bool visible_ = true;
   float shownAlpha_ = 1.f;
+  // The canvas above it and its own widget, found again only when the engine's layout changed (many
+  // floating bars place themselves every frame).
+  struct Around {
+    std::uint64_t layout = 0;
+    const Canvas* canvas = nullptr;
+    const UiElement* widget = nullptr;
+    bool ownCanvas = false;
+  };
+  Around around_;
 };
 
 // The camera that draws: enabled, on an active object, the highest depth (the first of equals).

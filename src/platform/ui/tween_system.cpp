@@ -40,7 +40,7 @@ struct Tween {
   std::uint64_t id = 0;
   Property property = Property::None;
   const void* key = nullptr;  // the target, for replacing; null: never replaced
-  std::weak_ptr<char> alive;
+  Life alive;
   bool tied = false;               // ends silently when `alive` expires
   const SceneObject* owner = nullptr;  // read only while `alive` holds
   TweenTime time = TweenTime::Real;
@@ -105,7 +105,7 @@ Tween tiedTo(const Tracked& target, const SceneObject& owner, Property p, TweenT
   Tween t;
   t.property = p;
   t.key = &target;
-  t.alive = target.lifeToken();
+  t.alive = target.life();
   t.tied = true;
   t.owner = &owner;
   t.time = time;
@@ -169,7 +169,7 @@ TweenId TweenSystem::value(Ref<SceneObject> owner, float from, float to, float s
                            std::function<void(float)> set, std::function<void()> onComplete, float delay, Ease ease) {
   Tween t;
   if (SceneObject* o = owner.get()) {
-    t.alive = o->lifeToken();
+    t.alive = o->life();
     t.tied = true;
     t.owner = o;
   }

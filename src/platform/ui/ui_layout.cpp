@@ -39,9 +39,9 @@ Layout layoutOf(const UiElement& e) {
 // An object with no widget fills its parent, centred, so only its transform moves and scales it.
 const Layout kPassThrough{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, {true, true}};
 
-UiPlacement placeOn(const SceneObject& o, const UiElement* e, const UiPlacement& parent) {
+UiPlacement placeOn(const SceneObject& o, const UiElement* e, const UiPlacement& parent, bool isCanvas) {
   // The canvas object is the screen itself: its transform does not move what is on it.
-  const bool useTransform = o.getComponent<Canvas>() == nullptr;
+  const bool useTransform = !isCanvas;
   const Vec2 lp = useTransform ? Vec2(o.transform().localPosition()) : Vec2(0.f);
   const Vec2 ls = useTransform ? Vec2(o.transform().localScale()) : Vec2(1.f);
   return place(parent, e ? layoutOf(*e) : kPassThrough, lp, ls);
@@ -58,13 +58,18 @@ UiPlacement placementAbove(const SceneObject& o) {
 UiPlacement placementForChildren(const SceneObject& o) {
   const UiPlacement above = placementAbove(o);
   const UiElement* e = o.getComponent<UiElement>();
-  if (!e && o.getComponent<Canvas>()) return above;
-  return placeOn(o, e, above);
+  const bool isCanvas = o.getComponent<Canvas>() != nullptr;
+  if (!e && isCanvas) return above;
+  return placeOn(o, e, above, isCanvas);
+}
+
+UiPlacement placementWithin(const SceneObject& o, const UiElement* e, const UiPlacement& above, bool isCanvas) {
+  return placeOn(o, e, above, isCanvas);
 }
 
 UiPlacement placementOf(const UiElement& e) {
   const SceneObject& o = e.object();
-  return placeOn(o, &e, placementAbove(o));
+  return placeOn(o, &e, placementAbove(o), o.getComponent<Canvas>() != nullptr);
 }
 
 }  // namespace hf

@@ -20,5 +20,8 @@ UiPlacement placementForChildren(const SceneObject& o);
 UiPlacement placementAbove(const SceneObject& o);
 // The placement of the widget `e` on its object.
 UiPlacement placementOf(const UiElement& e);
+// The placement of `o` (with its widget `e`, or none) inside `above`, the placement it is laid out in;
+// `isCanvas` says whether `o` carries a Canvas (whose transform does not move what is on it).
+UiPlacement placementWithin(const SceneObject& o, const UiElement* e, const UiPlacement& above, bool isCanvas);
 
 }  // namespace hf

@@ -18,18 +18,18 @@ constexpr float kSliderSteps = 10.f;  // a focused slider moves a tenth of its r
 constexpr float kSideWeight = 2.f;    // how much a sideways offset counts against a control that way
 
 NavigationMode modeOf(const UiElement& e) {
-  if (auto* b = dynamic_cast<const Button*>(&e)) return b->navigation;
-  if (auto* t = dynamic_cast<const Toggle*>(&e)) return t->navigation;
-  if (auto* s = dynamic_cast<const Slider*>(&e)) return s->navigation;
+  if (auto* b = e.as<Button>()) return b->navigation;
+  if (auto* t = e.as<Toggle>()) return t->navigation;
+  if (auto* s = e.as<Slider>()) return s->navigation;
   return NavigationMode::None;
 }
 
 // The kinds of control that take the focus, when they could take a press now.
 bool focusable(const UiElement& e) {
   if (modeOf(e) == NavigationMode::None) return false;
-  if (auto* b = dynamic_cast<const Button*>(&e)) return b->canClick();
-  if (auto* t = dynamic_cast<const Toggle*>(&e)) return t->canClick();
-  if (auto* s = dynamic_cast<const Slider*>(&e)) return !dynamic_cast<const ProgressBar*>(s) && s->canDrag();
+  if (auto* b = e.as<Button>()) return b->canClick();
+  if (auto* t = e.as<Toggle>()) return t->canClick();
+  if (auto* s = e.as<Slider>()) return !s->is<ProgressBar>() && s->canDrag();
   return false;
 }
 
@@ -83,8 +83,8 @@ bool UiNavigation::onShow(const UiElement& control) const {
 
 std::vector<UiElement*> UiNavigation::controlsOnShow() const {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : engine_.findObjectsOfType<Canvas>())
-    if (c->enabled() && c->navigation) canvases.push_back(c);
+  for (Component* k : engine_.kinds().enabled<Canvas>().inSceneOrder())
+    if (auto* c = static_cast<Canvas*>(k); c->navigation) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   std::vector<UiElement*> all, out;
@@ -107,7 +107,7 @@ bool UiNavigation::move(NavDirection d) {
     setFocus(from && onShow(*from) ? from : shown.front(), true);
     return true;
   }
-  if (auto* s = dynamic_cast<Slider*>(from); s && horizontal(d)) {
+  if (auto* s = from->as<Slider>(); s && horizontal(d)) {
     const float step = (s->maxValue - s->minValue) / kSliderSteps;
     s->setValue(s->value() + (d == NavDirection::Right ? step : -step));
     return true;
@@ -137,15 +137,15 @@ bool UiNavigation::submit() {
     move(NavDirection::Down);  // the first press shows where the focus is
     return false;
   }
-  if (auto* b = dynamic_cast<Button*>(f)) return b->click();
-  if (auto* t = dynamic_cast<Toggle*>(f)) return t->click();
+  if (auto* b = f->as<Button>()) return b->click();
+  if (auto* t = f->as<Toggle>()) return t->click();
   return false;
 }
 
 bool UiNavigation::cancel() {
   Button* top = nullptr;
   for (UiElement* e : controlsOnShow())
-    if (auto* b = dynamic_cast<Button*>(e); b && b->cancel) top = b;  // later is drawn on top
+    if (auto* b = e->as<Button>(); b && b->cancel) top = b;  // later is drawn on top
   return top && top->click();
 }
 

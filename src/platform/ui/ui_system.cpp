@@ -39,10 +39,10 @@ Component* controlOn(const SceneObject& o, bool& found) {
   for (const auto& c : o.components()) {
     Component* comp = c.get();
     bool ready = false;
-    if (auto* b = dynamic_cast<Button*>(comp)) ready = b->canClick();
-    else if (auto* t = dynamic_cast<Toggle*>(comp)) ready = t->canClick();
-    else if (auto* f = dynamic_cast<TextField*>(comp)) ready = f->canFocus();
-    else if (auto* s = dynamic_cast<Slider*>(comp); s && s->interactable && !dynamic_cast<ProgressBar*>(s))
+    if (auto* b = comp->as<Button>()) ready = b->canClick();
+    else if (auto* t = comp->as<Toggle>()) ready = t->canClick();
+    else if (auto* f = comp->as<TextField>()) ready = f->canFocus();
+    else if (auto* s = comp->as<Slider>(); s && s->interactable && !s->is<ProgressBar>())
       ready = s->canDrag();
     else continue;
     found = true;
@@ -65,8 +65,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 
 UiElement* UiSystem::raycast(Vec2 screen) {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : engine_.findObjectsOfType<Canvas>())
-    if (c->enabled()) canvases.push_back(c);
+  for (Component* c : engine_.kinds().enabled<Canvas>().inSceneOrder()) canvases.push_back(static_cast<Canvas*>(c));
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   UiElement* top = nullptr;
@@ -108,9 +107,9 @@ void UiSystem::pointerDown(Vec2 screen, int pointer) {
   takePress(pointer);  // a press whose release was missed
   Component* c = controlAt(screen);
   if (focused_ && c != focused_.get()) focus(nullptr);  // pressing elsewhere ends the edit
-  if (auto* e = dynamic_cast<UiElement*>(c); e && nav_.onShow(*e)) nav_.setFocus(e, false);
+  if (auto* e = c ? c->as<UiElement>() : nullptr; e && nav_.onShow(*e)) nav_.setFocus(e, false);
   Press press{pointer, c, nullptr};
-  if (auto* s = dynamic_cast<Slider*>(c)) {
+  if (auto* s = c ? c->as<Slider>() : nullptr) {
     press.slider = s;
     dragTo(*s, screen);
   }
@@ -130,9 +129,9 @@ Component* UiSystem::pointerUp(Vec2 screen, int pointer) {
   }
   Component* pressed = press.control.get();
   if (!pressed || controlAt(screen) != pressed) return nullptr;  // released somewhere else: no click
-  if (auto* b = dynamic_cast<Button*>(pressed)) return b->click() ? b : nullptr;
-  if (auto* t = dynamic_cast<Toggle*>(pressed)) return t->click() ? t : nullptr;
-  if (auto* f = dynamic_cast<TextField*>(pressed)) {
+  if (auto* b = pressed->as<Button>()) return b->click() ? b : nullptr;
+  if (auto* t = pressed->as<Toggle>()) return t->click() ? t : nullptr;
+  if (auto* f = pressed->as<TextField>()) {
     focus(f);
     return f->focused() ? f : nullptr;
   }

@@ -171,5 +171,31 @@ TEST_F(RoutineTest, WaitUntilAnAsynchronousLoadCompletes) {
   EXPECT_TRUE(has("loaded"));
 }
 
+// Many owners, stopped one by one in turn with routines finishing and starting between: each stop
+// ends exactly that owner's routines.
+TEST_F(RoutineTest, StoppingAnOwnerEndsItsRoutinesAndNoOneElses) {
+  std::vector<Waiter*> waiters;
+  for (int i = 0; i < 40; ++i) {
+    Waiter* w = engine.createObject("W" + std::to_string(i)).addComponent<Waiter>();
+    w->startRoutine(w->loop());
+    w->startRoutine(w->scaled(0.05f * static_cast<float>(i % 4)));  // over before the stops
+    waiters.push_back(w);
+  }
+  frames(10);
+  for (int i = 0; i < 40; i += 2) waiters[static_cast<std::size_t>(i)]->object().setActive(false);
+  EXPECT_EQ(engine.routines().liveCount(), 20u);  // the loops of the odd ones; their short waits are over
+  for (Waiter* w : waiters) w->marks.clear();
+  run(0.35);
+  for (int i = 0; i < 40; ++i) {
+    const auto ticks = std::count(waiters[static_cast<std::size_t>(i)]->marks.begin(),
+                                  waiters[static_cast<std::size_t>(i)]->marks.end(), "tick");
+    if (i % 2) EXPECT_GE(ticks, 3) << i;
+    else EXPECT_EQ(ticks, 0) << i;
+  }
+  for (int i = 1; i < 40; i += 2) engine.destroy(waiters[static_cast<std::size_t>(i)]->object());
+  frames(1);
+  EXPECT_EQ(engine.routines().liveCount(), 0u);
+}
+
 }  // namespace
 }  // namespace hf::test

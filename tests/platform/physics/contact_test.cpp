@@ -211,5 +211,38 @@ TEST_F(ContactTest, ATriggerOnABodyTravelsWithItAndNeverHearsItsOwnBody) {
   EXPECT_NEAR(rover.transform().position().z, 4.8f, 1e-3f);
 }
 
+// Hears triggers only: it never makes a solid pair worth keeping.
+class TriggerOnly : public Component {
+  HF_COMPONENT(TriggerOnly, Component)
+ public:
+  static void reflect(Reflector&) {}
+  int enters = 0;
+  void onTriggerEnter(Collider&) override { ++enters; }
+};
+
+TEST_F(ContactTest, TypesKnowWhichContactHooksTheyOverride) {
+  EXPECT_EQ(TypeRegistry::global().add<ContactProbe>().hooks & (kHookTrigger | kHookCollision), kHookTrigger | kHookCollision);
+  EXPECT_EQ(TypeRegistry::global().add<TriggerOnly>().hooks & (kHookTrigger | kHookCollision), kHookTrigger);
+  EXPECT_EQ(TypeRegistry::global().add<Rigidbody>().hooks & (kHookTrigger | kHookCollision | kHookControllerHit), 0u);
+}
+
+// Pairs that no component hears are not kept; the ones that are heard are, and a component that
+// starts hearing a pair that already touches hears it enter.
+TEST_F(ContactTest, OnlyPairsSomeComponentHearsAreKept) {
+  SceneObject& g = ground();
+  SceneObject& box = dynamicBox("Box", {0, 0.5f, 0});
+  box.addComponent<TriggerOnly>();  // hears triggers, and this is a solid pair
+  steps(20);
+  EXPECT_EQ(physics->contactPairCount(), 0u);
+  auto* probe = g.addComponent<ContactProbe>();
+  steps(2);
+  EXPECT_EQ(physics->contactPairCount(), 1u);
+  EXPECT_EQ(probe->count("enter:Box"), 1);
+  EXPECT_EQ(probe->count("stay:Box"), 1);
+  engine.destroy(*probe);
+  steps(2);
+  EXPECT_EQ(physics->contactPairCount(), 0u);
+}
+
 }  // namespace
 }  // namespace hf::test

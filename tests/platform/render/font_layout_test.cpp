@@ -108,5 +108,23 @@ TEST_F(FontLayout, NothingForEmptyTextOrNoSize) {
   EXPECT_TRUE(lay("x", {0, 0, 100, 20}, TextAlign::Left, 0.f).empty());
 }
 
+// The atlas is baked on several threads: every bake of the same fonts comes out the same, pixel for
+// pixel, and a glyph's letters are where the layout says.
+TEST_F(FontLayout, EveryBakeOfTheAtlasIsTheSame) {
+  for (int i = 0; i < 2; ++i) {
+    FontAtlas again;
+    std::string error;
+    ASSERT_TRUE(again.load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, error)) << error;
+    ASSERT_EQ(again.width(), font_->width());
+    ASSERT_EQ(again.height(), font_->height());
+    EXPECT_TRUE(again.pixels() == font_->pixels()) << "bake " << i;
+    std::vector<GlyphQuad> a, b;
+    again.layout("Score: 120 \xE2\x82\xAC", 20.f, true, {0, 0, 400, 40}, TextAlign::Center, a);
+    font_->layout("Score: 120 \xE2\x82\xAC", 20.f, true, {0, 0, 400, 40}, TextAlign::Center, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) EXPECT_EQ(a[k].uvMin, b[k].uvMin);
+  }
+}
+
 }  // namespace
 }  // namespace hf

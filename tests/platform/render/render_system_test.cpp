@@ -300,5 +300,21 @@ TEST_F(RenderSystemTest, TheNullRendererCountsWhatEachFrameDrawsAndHasNoScreensh
   EXPECT_TRUE(engine.log().contains("screenshot: /tmp/never.png not written"));
 }
 
+// A renderer that draws nothing (the headless game's) is given no frame: nothing is described for it.
+TEST(RenderSystemForNoDrawing, DescribesNoFrame) {
+  Engine engine;
+  auto r = std::make_unique<NullRenderer>(&engine.log(), Vec2(1280.f, 720.f), "headless", false);
+  NullRenderer* null = r.get();
+  RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(r)));
+  engine.createObject("Cam").addComponent<Camera>();
+  engine.createObject("Box").addComponent<MeshRenderer>();
+  engine.createObject("Sun").addComponent<Light>();
+  for (int i = 0; i < 3; ++i) engine.step(1.0 / 30);
+  EXPECT_EQ(null->frames(), 0);
+  EXPECT_TRUE(render.frame().items.empty());
+  EXPECT_TRUE(render.frame().lights.empty());
+  EXPECT_NE(render.activeCamera(), nullptr);  // what the game asks of it still answers
+}
+
 }  // namespace
 }  // namespace hf

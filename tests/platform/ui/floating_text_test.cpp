@@ -104,5 +104,23 @@ TEST_F(FloatingTextTest, TheLevelsRootIsFoundOnlyWhenThere) {
   EXPECT_EQ(FloatingTextRoot::find(engine), nullptr);
 }
 
+// A bar keeps what it found above itself only while nothing moves in the hierarchy: moved under another
+// canvas it places itself on that one, and with its canvas gone it shows nothing.
+TEST_F(FloatingTextTest, ABarFollowsTheCanvasItHangsUnder) {
+  Slider& bar = makeBar(root->object());
+  target->transform().setPosition({0, 0, 10});
+  frames(1);
+  expectAt(bar, {640, 360});
+  Canvas& small = makeCanvas("Small");
+  small.referenceSize = {640, 360};  // half the units on the same screen
+  bar.object().setParent(&small.object(), false);
+  frames(1);
+  expectAt(bar, {320, 180});
+  EXPECT_TRUE(bar.getComponent<FollowTarget>()->onScreen());
+  engine.destroy(small);
+  frames(2);
+  EXPECT_FALSE(bar.getComponent<FollowTarget>()->onScreen());
+}
+
 }  // namespace
 }  // namespace hf::test
