@@ -5,9 +5,7 @@
 // end, says why otherwise, and then waits five minutes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <string>
 #include <nlohmann/json.hpp>
 
 #include "support/run_game.h"
@@ -200,17 +198,9 @@ TEST(RewardsE2E, AfterAPaidVideoTheTimedButtonCountsDownFiveMinutes) {
   EXPECT_TRUE(waiting == "REWARD AVAILABLE IN 00:05:00" || waiting.rfind("REWARD AVAILABLE IN 00:04:5", 0) == 0) << waiting;
 
   const std::vector<std::string> start = {R"({"t":0.5,"click":"StartButton"})"};
-  // The wall clock runs on while the next game is played: as many seconds as the run takes (a few on
-  // a fast build, more under the sanitizers), and one more it is moved by.
-  const auto began = std::chrono::steady_clock::now();
   playLevel(dir, start, 31, 1);
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   const std::string second = labelAtTheEnd(dir, label);
-  const std::string prefix = "REWARD AVAILABLE IN 00:0";
-  ASSERT_EQ(second.rfind(prefix, 0), 0u) << second;
-  const int left = std::stoi(second.substr(prefix.size(), 1)) * 60 + std::stoi(second.substr(prefix.size() + 2, 2));
-  EXPECT_LE(left, 299) << second;  // 00:04:59, or a moment less
-  EXPECT_GE(left, 299 - static_cast<int>(took) - 3) << second << " after a run of " << took << " s";
+  EXPECT_EQ(second.rfind("REWARD AVAILABLE IN 00:04:5", 0), 0u) << second;  // 00:04:59, or a moment less
   Play later = playLevel(dir, start, 31, 301);
   const std::string over = labelAtTheEnd(dir, label);
   EXPECT_TRUE(over == "50 Coins" || over == "100 Coins" || over == "150 Coins") << "the wait is over: " << over;
