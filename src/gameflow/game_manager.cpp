@@ -247,4 +247,16 @@ int GameManager::CheckBestScore() {
   return candidate;
 }
 
+int GameManager::FinishAtGoal() {
+  if (!hasGameStarted) return 0;
+  hasGameStarted = false;
+  const ScoreMaf* s = score.get();
+  const int total = mulClamped(s ? s->score : 0, scoreMultiplier);
+  CheckBestScore();
+  ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), total));
+  engine().prefs().save();
+  engine().log().info("goal reached: " + std::to_string(total) + " credited");
+  return total;
+}
+
 }  // namespace hf

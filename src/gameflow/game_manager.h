@@ -58,6 +58,9 @@ class GameManager : public Component {
   void AddPlayerHealth(float h);
   int GetBestScore();
   int CheckBestScore();
+  // A game that ends at the goal rather than in a game over: the score counts all the same (best score
+  // and wallet, saved at once), and the game stops, so nothing is credited twice. Returns the credit.
+  int FinishAtGoal();
 
   static void resetStatics();
   void awake() override;

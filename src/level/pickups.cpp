@@ -4,6 +4,7 @@
 
 #include "combat/health.h"
 #include "gameflow/count_down.h"
+#include "gameflow/game_manager.h"
 #include "gameflow/game_text.h"
 #include "level/level_codecs.h"
 #include "level/trigger_parent.h"
@@ -186,6 +187,8 @@ void Goal::loadNext() {
     return;
   }
   loading_ = true;
+  // The run's score counts as it would at a game over: a course finished is not a run thrown away.
+  if (GameManager* gm = GameManager::Instance.get()) gm->FinishAtGoal();
   // Every scene change goes through the loader, which is told the scene it is to load.
   const std::string& wanted = list[static_cast<std::size_t>(nextLevelIndex)];
   XPSettings::CurrentLevelToLoad = wanted;

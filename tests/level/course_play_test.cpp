@@ -145,6 +145,21 @@ TEST_F(CoursePlayTest, TheGoalLiftsTheCreatureAndSendsTheGameOnThroughTheLoader)
   EXPECT_EQ(XPSettings::CurrentLevelToLoad, engine.scenes().buildList()[static_cast<std::size_t>(1)]);
 }
 
+TEST_F(CoursePlayTest, AGameFinishedAtTheGoalCountsItsScoreOnceAsAGameOverWould) {
+  playCourse("Level1");
+  engine.prefs().setInt("Player.Money", 100);
+  engine.prefs().setInt("score", 30);
+  scoreHolder().score = 45;
+  GameManager::scoreMultiplier = 2;  // a continued game
+  Goal& goal = *all<Goal>().front();
+  placePlayer(goal.transform().position() + Vec3(0, 1, 0));
+  run(3);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Loader");
+  EXPECT_FALSE(GameManager::hasGameStarted);
+  EXPECT_EQ(engine.prefs().getInt("Player.Money"), 100 + 90);
+  EXPECT_EQ(engine.prefs().getInt("score"), 90);
+}
+
 TEST_F(CoursePlayTest, ACritterOfTheLevelsSpawnerWandersUntilTheCreatureBitesIt) {
   playCourse("Level1");
   CritterBehavior* critter = nullptr;
