@@ -25,6 +25,15 @@ void Component::setEnabled(bool on) {
   else engine().componentDisabled(*this);
 }
 
+void Component::pauseFrameHooks(bool paused) {
+  if (framesPaused_ == paused) return;
+  framesPaused_ = paused;
+  if (!object_) return;
+  FrameLists& lists = engine().frameLists();
+  if (paused) lists.remove(*this);
+  else if (started_ && enabledCalled_ && !destroyQueued_) lists.add(*this);  // else it joins when it starts or is enabled
+}
+
 RoutineId Component::startRoutine(Routine routine) {
   if (!object_ || !object_->activeInHierarchy()) {
     engine().log().warning(std::string("a routine cannot start on the inactive object \"") + name() + "\"");

@@ -14,6 +14,7 @@
 //   (routines and delayed calls are resumed here)
 //   lateUpdate()       every frame, after the routines.
 //   onGui()            every frame, in the immediate-mode GUI pass after drawing.
+//                      (The per-frame hooks stop while the component pauses them: pauseFrameHooks.)
 //   onDisable()        when the component is disabled or its object leaves active in hierarchy.
 //   onDestroy()        at the end of the frame in which it (or its object) was destroyed, if awake ran.
 //   onAppPause(bool)   the app goes to the background (true) or comes back (false).
@@ -95,6 +96,12 @@ class Component : public Tracked {
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
 
+  // A component with nothing to do for a while (a bar nobody can see) steps out of its per-frame
+  // calls (fixedUpdate, update, lateUpdate, onGui) and back in, staying enabled meanwhile; its other
+  // hooks, start among them, still come. Back in, a walk of a list under way reaches it at its end.
+  void pauseFrameHooks(bool paused);
+  bool frameHooksPaused() const { return framesPaused_; }
+
   // Routines (see routine.h). They end when the object is deactivated or destroyed.
   RoutineId startRoutine(Routine routine);
   void stopRoutine(RoutineId id);
@@ -142,6 +149,7 @@ class Component : public Tracked {
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
   bool destroyQueued_ = false;
   bool startQueued_ = false;
+  bool framesPaused_ = false;  // out of the per-frame lists while enabled, see pauseFrameHooks
   int listIndex_[4] = {-1, -1, -1, -1};  // slot in each per-frame list, see FrameLists
   std::unique_ptr<std::vector<KindSlot>> kindSlots_;  // slot in each kind list it is in (ComponentKinds)
 };

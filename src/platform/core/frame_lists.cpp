@@ -7,6 +7,7 @@ namespace hf {
 static constexpr std::uint32_t kHookBit[4] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate, kHookGui};
 
 void FrameLists::add(Component& c) {
+  if (c.framesPaused_) return;  // it comes in when it stops pausing
   for (int h = 0; h < 4; ++h) {
     if (!(c.hooks() & kHookBit[h]) || c.listIndex_[h] >= 0) continue;
     c.listIndex_[h] = static_cast<int>(lists_[h].size());

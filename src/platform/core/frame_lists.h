@@ -13,7 +13,7 @@ enum class FrameHook : int { Update = 0, LateUpdate = 1, FixedUpdate = 2, Gui = 
 
 class FrameLists {
  public:
-  void add(Component& c);     // into every list of the hooks it has
+  void add(Component& c);     // into every list of the hooks it has (none while it pauses them)
   void remove(Component& c);  // out of all of them
   void clear();
 

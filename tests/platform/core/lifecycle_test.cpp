@@ -92,6 +92,60 @@ TEST_F(LifecycleTest, OnlyComponentsWithPerFrameHooksAreWalked) {
   EXPECT_EQ(engine.frameLists().size(FrameHook::FixedUpdate), 0u);
 }
 
+// Brings a paused component back from inside the update walk.
+class Resumer : public Component {
+  HF_COMPONENT(Resumer, Component)
+ public:
+  static void reflect(Reflector&) {}
+  Component* other = nullptr;
+  void update() override {
+    if (other) other->pauseFrameHooks(false);
+    other = nullptr;
+  }
+};
+
+TEST_F(LifecycleTest, APausedComponentMissesOnlyItsPerFrameCalls) {
+  SceneObject& o = engine.createObject("O");
+  Probe* p = o.addComponent<Probe>();
+  p->pauseFrameHooks(true);  // before it starts: start still comes, the frames do not
+  take();
+  frames(2);
+  EXPECT_EQ(take(), (Strings{"p.start"}));
+  p->setEnabled(false);
+  p->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(take(), (Strings{"p.disable", "p.enable"}));  // enabling again does not end the pause
+  EXPECT_TRUE(p->enabled());
+  EXPECT_EQ(engine.frameLists().size(FrameHook::Update), 0u);
+  p->pauseFrameHooks(false);
+  frames(1);
+  EXPECT_EQ(take(), (Strings{"p.update", "p.late"}));
+  p->pauseFrameHooks(true);
+  p->setEnabled(false);
+  p->pauseFrameHooks(false);  // disabled: it comes back only with onEnable
+  frames(1);
+  EXPECT_EQ(take(), (Strings{"p.disable"}));
+  p->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(take(), (Strings{"p.enable", "p.update", "p.late"}));
+}
+
+TEST_F(LifecycleTest, AComponentBroughtBackDuringTheUpdateWalkIsUpdatedThatFrame) {
+  SceneObject& o = engine.createObject("O");
+  Probe* p = o.addComponent<Probe>();  // before the resumer in the update list
+  Resumer* r = o.addComponent<Resumer>();
+  frames(1);
+  p->pauseFrameHooks(true);
+  take();
+  frames(1);
+  EXPECT_TRUE(take().empty());
+  r->other = p;
+  frames(1);
+  EXPECT_EQ(take(), (Strings{"p.update", "p.late"}));
+  frames(1);
+  EXPECT_EQ(take(), (Strings{"p.update", "p.late"}));  // once a frame, from its new place on
+}
+
 TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameOrTheDelay) {
   SceneObject& a = engine.createObject("A");
   a.addComponent<Probe>()->tagName = "a";
