@@ -67,7 +67,14 @@ RestingWorld::RestingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broa
 void RestingWorld::updateActivationState(btScalar timeStep) {
   btDiscreteDynamicsWorld::updateActivationState(timeStep);
   // Right after Bullet's own pass over the same bodies, while they are still at hand.
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) backend_.noteActivation(*m_nonStaticRigidBodies[i]);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (backend_.noteActivation(body)) updateSingleAabb(&body);  // its bounds from now on, kept while it sleeps
+  }
+}
+
+void RestingWorld::saveKinematicState(btScalar timeStep) {
+  if (backend_.anyKinematic()) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
 }
 
 void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -86,12 +93,15 @@ BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
   gContactAddedCallback = &smoothGroundContact;
   world_.getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   world_.setGravity(gravity_);
+  // Sleeping and static bodies keep their bounds between steps: nothing moves them but a pose set
+  // through this backend, which works them out again (and a body falling asleep gets its last ones).
+  world_.setForceUpdateAllAabbs(false);
 }
 
 BulletBackend::~BulletBackend() {
   // The world touches its objects when it goes: take them out while they still exist.
   for (Slot& s : slots_)
-    if (s.inWorld) world_.removeRigidBody(s.body.get());
+    if (s.inWorld) world_.removeRigidBody(s.body);
 }
 
 void BulletBackend::setGravity(const Vec3& g) {
@@ -114,12 +124,12 @@ const BulletBackend::Slot* BulletBackend::find(BodyHandle h) const {
 
 btRigidBody* BulletBackend::body(BodyHandle h) {
   Slot* s = find(h);
-  return s ? s->body.get() : nullptr;
+  return s ? s->body : nullptr;
 }
 
 const btRigidBody* BulletBackend::body(BodyHandle h) const {
   const Slot* s = find(h);
-  return s ? s->body.get() : nullptr;
+  return s ? s->body : nullptr;
 }
 
 int BulletBackend::childOf(const btCollisionObject* o, int index) const {
@@ -174,7 +184,7 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
     info.m_friction = d.shapes[0].friction;
     info.m_restitution = d.shapes[0].bounciness;
   }
-  s.body = std::make_unique<btRigidBody>(info);
+  s.body = bodies_.make(index, info);
   btRigidBody& b = *s.body;
   b.setUserPointer(d.owner);
   b.setUserIndex(static_cast<int>(index));
@@ -202,7 +212,10 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
   if (d.shapes.empty()) category = kInert;
   if (!d.gravity) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.setCollisionFlags(flags);
-  if (d.type == BodyType::Kinematic) b.setActivationState(DISABLE_DEACTIVATION);
+  if (d.type == BodyType::Kinematic) {
+    b.setActivationState(DISABLE_DEACTIVATION);
+    ++kinematic_;
+  }
   b.setLinearFactor(bt::v(d.linearFactor));
   b.setAngularFactor(bt::v(d.angularFactor));
   world_.addRigidBody(&b, category, btBroadphaseProxy::AllFilter);
@@ -228,9 +241,11 @@ void BulletBackend::destroyBody(BodyHandle h) {
 
 void BulletBackend::release(std::uint32_t index) {
   Slot& s = slots_[index];
-  if (s.inWorld) world_.removeRigidBody(s.body.get());
+  if (s.inWorld) world_.removeRigidBody(s.body);
+  if (s.inWorld && s.type == BodyType::Kinematic) --kinematic_;
   s.inWorld = false;
-  s.body.reset();
+  bodies_.end(index);
+  s.body = nullptr;
   s.shapes = ShapeSet{};
   ++s.generation;
   free_.push_back(index);
@@ -247,14 +262,16 @@ void BulletBackend::step(float dt) {
   world_.stepSimulation(dt, 0, dt);  // exactly one step of dt: the engine keeps the fixed-step clock
 }
 
-void BulletBackend::noteActivation(const btRigidBody& body) {
+bool BulletBackend::noteActivation(const btRigidBody& body) {
   const int slot = body.getUserIndex();
-  if (slot < 0 || static_cast<std::size_t>(slot) >= facts_.size()) return;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= facts_.size()) return false;
   SlotFacts& f = facts_[static_cast<std::size_t>(slot)];
   const bool asleep = body.getActivationState() == ISLAND_SLEEPING;
   if (f.asleep && !asleep)
     if (auto* owner = static_cast<BodyOwner*>(body.getUserPointer())) woken_.push_back(owner);
+  const bool fellAsleep = asleep && !f.asleep;
   f.asleep = asleep;
+  return fellAsleep;
 }
 
 void BulletBackend::takeWoken(std::vector<BodyOwner*>& out) { out.insert(out.end(), woken_.begin(), woken_.end()); }
@@ -395,6 +412,7 @@ void BulletBackend::setSleeping(BodyHandle h, bool asleep) {
     s->body->setLinearVelocity(btVector3(0, 0, 0));
     s->body->setAngularVelocity(btVector3(0, 0, 0));
     s->body->setActivationState(ISLAND_SLEEPING);
+    world_.updateSingleAabb(s->body);  // kept while it sleeps
   } else {
     s->body->activate(true);
   }

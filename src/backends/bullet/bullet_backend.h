@@ -6,14 +6,15 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "backends/bullet/body_store.h"
 #include "platform/physics/physics_backend.h"
 
 namespace hf {
 
 // Bullet's world, which leaves sleeping bodies out of the motion it predicts before each step: they keep
 // still (Bullet stops them when they fall asleep), so there is nothing to damp or predict. The result
-// of a step is the same; resting bodies cost less. (Their bounds are still worked out every step: a
-// body's bounds stretch over its predicted motion, so keeping old ones would change which pairs meet.)
+// of a step is the same; resting bodies cost less. A body's bounds are worked out once more as it
+// falls asleep (they stretch over its last predicted motion) and then kept while it sleeps.
 // It also tells its backend, once a step's sleeping and waking is decided, how each body ended up.
 class BulletBackend;
 class RestingWorld final : public btDiscreteDynamicsWorld {
@@ -24,6 +25,10 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void updateActivationState(btScalar timeStep) override;
+  // Bodies here carry no motion state to sync, and only kinematic bodies have a state to save: walks
+  // over every body that would find nothing to do are left out.
+  void synchronizeMotionStates() override {}
+  void saveKinematicState(btScalar timeStep) override;
 
  private:
   BulletBackend& backend_;
@@ -63,7 +68,8 @@ class BulletBackend final : public PhysicsBackend {
   void step(float dt) override;
   void takeWoken(std::vector<BodyOwner*>& out) override;
   // The world's side: how a body ended the step (asleep or not).
-  void noteActivation(const btRigidBody& body);
+  bool noteActivation(const btRigidBody& body);  // true when the body fell asleep this step
+  bool anyKinematic() const { return kinematic_ > 0; }
   void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override {
     readContacts(pairs, points, nullptr);
   }
@@ -107,8 +113,12 @@ class BulletBackend final : public PhysicsBackend {
 
  private:
   struct Slot {
-    ShapeSet shapes;  // declared first: destroyed after the body that uses them
-    std::unique_ptr<btRigidBody> body;
+    Slot() = default;
+    Slot(Slot&&) = default;  // moved, never copied, as the list of slots grows
+    Slot(const Slot&) = delete;
+    Slot& operator=(Slot&&) = default;
+    ShapeSet shapes;
+    btRigidBody* body = nullptr;  // in bodies_
     std::uint32_t generation = 0;
     bool live = false;
     bool inWorld = false;
@@ -128,6 +138,7 @@ class BulletBackend final : public PhysicsBackend {
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   btVector3 gravity_{0, -9.81f, 0};
   std::vector<Slot> slots_;
+  BodyStore bodies_;  // after slots_: bodies end before the shapes they use
   // By slot, kept small and together so that reading the pairs of many resting bodies stays quick.
   struct SlotFacts {
     bool compound = false;
@@ -140,6 +151,7 @@ class BulletBackend final : public PhysicsBackend {
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> doomed_;  // destroyed, leave the world at the next flush
   std::size_t live_ = 0;
+  std::size_t kinematic_ = 0;  // kinematic bodies in the world
 };
 
 }  // namespace hf

@@ -71,6 +71,29 @@ TEST_F(RestingTest, AnythingThatTouchesARestingBodyBringsItBack) {
   }
 }
 
+// Bodies that sleep or never move keep their bounds between steps: one moved by code is found where it
+// went, by rays and by what falls on it, and not where it was.
+TEST_F(RestingTest, ABodyAtRestMovedByCodeIsMetWhereItWent) {
+  ground();
+  SceneObject& shelf = staticBox("Shelf", {0, 2, 0}, {2, 0.2f, 2});
+  SceneObject& box = restingBox("Box", {6, 0.5f, 0});
+  settle();
+  ASSERT_TRUE(body(box).isSleeping());
+  shelf.transform().setPosition({-6, 2, 0});
+  box.transform().setPosition({12, 0.5f, 0});
+  steps(1);
+  RaycastHit hit;
+  EXPECT_FALSE(physics->raycast({0, 5, 0}, {0, -1, 0}, 2.5f, hit)) << "the shelf was left behind";
+  ASSERT_TRUE(physics->raycast({-6, 5, 0}, {0, -1, 0}, 10.f, hit));
+  EXPECT_EQ(hit.object, &shelf);
+  EXPECT_FALSE(physics->raycast({6, 5, 0}, {0, -1, 0}, 4.8f, hit)) << "the box was left behind";
+  ASSERT_TRUE(physics->raycast({12, 5, 0}, {0, -1, 0}, 10.f, hit));
+  EXPECT_EQ(hit.object, &box);
+  SceneObject& rock = dynamicBox("Rock", {-6, 4, 0}, Vec3(0.5f));
+  steps(100);
+  EXPECT_NEAR(rock.transform().position().y, 2.35f, 0.05f);  // landed on the shelf at its new place
+}
+
 // The same world stepped with its resting bodies left out and with every body synced every step
 // (a body kept awake by a component that touches it each step) ends in the same place, bit for bit.
 class KeepsItBusy : public Component {
