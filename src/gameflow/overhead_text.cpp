@@ -37,14 +37,27 @@ void XPOverheadText::start() {
   if (EnemyHealthBar* b = healthBar.get()) b->health = getComponent<Health>();
   FollowTarget* follow = made->addComponent<FollowTarget>();
   follow->target = lookAt ? lookAt.get() : &object();
+  follow_ = follow;
 }
 
 void XPOverheadText::update() {
-  EnemyHealthBar* b = healthBar.get();
   const SceneObject* p = player.get();
-  if (!b || !p) return;
+  if (!p) return;
   const Vec3 d = transform().position() - p->transform().position();
-  b->isVisible = glm::dot(d, d) <= 50.f;
+  const bool near = glm::dot(d, d) <= 50.f;
+  if (barResting_ && !near) return;  // hidden and still far: the bar is not even looked at
+  EnemyHealthBar* b = healthBar.get();
+  if (!b) return;
+  b->isVisible = near;
+  if (near) letBarRest(false);
+  else if (const Slider* s = b->slider.get(); s && s->color.a == 0.f) letBarRest(true);  // hidden already
+}
+
+void XPOverheadText::letBarRest(bool rest) {
+  if (barResting_ == rest) return;
+  barResting_ = rest;
+  if (EnemyHealthBar* b = healthBar.get()) b->pauseFrameHooks(rest);
+  if (FollowTarget* f = follow_.get()) f->pauseFrameHooks(rest);
 }
 
 void EnemyHealthBar::reflect(Reflector& r) {

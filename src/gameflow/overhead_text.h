@@ -13,6 +13,7 @@ class Health;
 class Slider;
 class Label;
 class EnemyHealthBar;
+class FollowTarget;
 
 class XPOverheadText : public Component {
   HF_COMPONENT(XPOverheadText, Component)
@@ -33,8 +34,13 @@ class XPOverheadText : public Component {
   void update() override;
 
  private:
+  // A bar nobody can see (the creature is far, and it has hidden itself) sits out its per-frame
+  // calls until the creature comes near again: a level has many of them.
+  void letBarRest(bool rest);
   Ref<Label> overheadText_;
   Ref<SceneObject> bar_;
+  Ref<FollowTarget> follow_;
+  bool barResting_ = false;
 };
 
 class EnemyHealthBar : public Component {

@@ -85,6 +85,31 @@ TEST_F(InfoTextTest, BarsShowOnlyNearTheCreatureAndNeverOverTheDead) {
   EXPECT_FLOAT_EQ(slider.value(), 0.f);
 }
 
+// A far bar sits out its frames once it has hidden itself, and shows the health of that moment the
+// frame the creature comes near.
+TEST_F(InfoTextTest, AFarBarRestsAndComesBackShowingTheHealthOfNow) {
+  XPOverheadText* overhead = engine.findObjectsOfType<XPOverheadText>().front();
+  EnemyHealthBar& bar = *overhead->healthBar;
+  Slider& slider = *bar.slider;
+  FollowTarget& follow = *overhead->bar()->getComponent<FollowTarget>();
+  SceneObject& player = object("Player");
+  const Vec3 at = overhead->transform().position();
+  player.transform().setPosition(at + Vec3(20, 0, 0));
+  frames(2);
+  EXPECT_FLOAT_EQ(slider.color.a, 0.f);
+  EXPECT_TRUE(bar.frameHooksPaused());
+  EXPECT_TRUE(follow.frameHooksPaused());
+  Health& health = *overhead->getComponent<Health>();
+  health.currentHealth = health.startHealth * 0.5f;
+  frames(1);
+  player.transform().setPosition(at + Vec3(2, 0, 0));
+  frames(1);
+  EXPECT_FALSE(bar.frameHooksPaused());
+  EXPECT_FALSE(follow.frameHooksPaused());
+  EXPECT_FLOAT_EQ(slider.color.a, 1.f);
+  EXPECT_FLOAT_EQ(slider.value(), health.currentHealth);
+}
+
 TEST_F(InfoTextTest, WithoutAFloatingRootObjectsGetNoBars) {
   engine.destroyImmediate(*engine.find("Canvas/FloatingBars"));  // the level's bars go with it
   SceneObject& box = engine.createObject("Lonely Box");
