@@ -2,8 +2,10 @@
 // game adds when headless (input, UI, Bullet physics, tweens, silent audio, the render system on the
 // null renderer, device, ads) and 100, 1,000 or 10,000 more crates made from the level's own template
 // "WoodenBox" (mesh, box collider, body, audio source, health, floating health bar), resting on a wide
-// ground away from the creature. Goals: a frame at most 0.25 ms at 1,000 crates, and linear growth
-// (10,000 crates at most 12 times 1,000); the Big-O line fits the frame to the number of crates.
+// ground away from the creature. BM_LevelFrame takes the course's scenery out (its hills, village,
+// enemies and critters), so that it shows what the crates cost; BM_CourseLevelFrame keeps the course
+// as the game builds it. Goals: a frame at most 0.25 ms at 1,000 crates, and linear growth (10,000
+// crates at most 12 times 1,000); the Big-O line fits the frame to the number of crates.
 // BM_LevelLoad is building the crates and their first frame, BM_LevelTeardown is leaving the level
 // with them (both should grow linearly too).
 // And the level as it is played, physics and input included: the creature running and turning with
@@ -41,19 +43,20 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30;
 
-// Crates on a square grid, two units apart, beyond the level's props (the creature stands at the
-// origin and stays there).
+// Crates on a square grid, two units apart, on flat ground east of the course's hills (they end at
+// x = 80), so they come to rest and sleep; the creature stands at the origin and stays there.
+constexpr float kCratesX = 320.f;
 Vec3 crateAt(int i, int n) {
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  return {static_cast<float>(i % side - side / 2) * 2.f, 0.5f, 24.f + static_cast<float>(i / side) * 2.f};
+  return {kCratesX + static_cast<float>(i % side - side / 2) * 2.f, 0.5f, static_cast<float>(i / side - side / 2) * 2.f};
 }
 
 struct Level {
   Engine engine;
   std::vector<SceneObject*> crates;
 
-  // The level and its systems, with a ground wide enough for `n` crates (the level's own is 40 wide).
-  Level() {
+  // The level and its systems, with a ground wide enough for 10,000 crates beside the course.
+  explicit Level(bool withCourse = true) {
     registerAllTypes();
     resetGameStatics();
     engine.log().setKeepLines(false);
@@ -64,9 +67,15 @@ struct Level {
     if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) ||
         !engine.scenes().loadNow("BuildLevel1", &error))
       throw std::runtime_error(error);
+    if (!withCourse) {
+      engine.step(kFrame);  // the course is built as the level starts
+      SceneObject* course = engine.find("CourseTwo");
+      if (!course) throw std::runtime_error("no course CourseTwo in the level");
+      engine.destroyImmediate(*course);
+    }
     SceneObject& ground = engine.createObject("Wide Ground");
-    ground.transform().setPosition({0, -0.5f, 260});
-    ground.addComponent<BoxCollider>()->setSize({520, 1, 520});
+    ground.transform().setPosition({kCratesX, -0.5f, 0});
+    ground.addComponent<BoxCollider>()->setSize({400, 1, 400});
   }
 
   void addCrates(int n) {
@@ -85,9 +94,9 @@ struct Level {
   }
 };
 
-void BM_LevelFrame(benchmark::State& state) {
+void levelFrame(benchmark::State& state, bool withCourse) {
   const int n = static_cast<int>(state.range(0));
-  Level level;
+  Level level(withCourse);
   level.addCrates(n);
   level.play();
   for (auto _ : state) level.engine.step(kFrame);
@@ -97,7 +106,10 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["awake_crates"] = awake;
   state.counters["per_crate"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_LevelFrame(benchmark::State& state) { levelFrame(state, false); }
+void BM_CourseLevelFrame(benchmark::State& state) { levelFrame(state, true); }
 BENCHMARK(BM_LevelFrame)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_CourseLevelFrame)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 // The same frame at 1,000 crates while the poison spit hits ten of them every frame (sounds, scores)
 // and one hit effect a frame comes from the pool "Shapes".

@@ -22,14 +22,19 @@ class FrameLists {
     if (walking_ == 0) compact();
     auto& list = lists_[static_cast<int>(hook)];
     ++walking_;
-    for (std::size_t i = 0; i < list.size(); ++i)  // size re-read: additions join this walk's end
+    for (std::size_t i = 0; i < list.size(); ++i) {  // size re-read: additions join this walk's end
+      // Components lie all over the heap: asking for one a few places ahead hides most of the wait
+      // for it in a long list (a hint only; a hole or the end is harmless).
+      if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
       if (Component* c = list[i]) fn(*c);
+    }
     --walking_;
   }
   std::size_t size(FrameHook hook) const;
   bool walking() const { return walking_ > 0; }
 
  private:
+  static constexpr std::size_t kAhead = 6;
   void compact();
   std::vector<Component*> lists_[4];
   bool holes_[4] = {false, false, false, false};
