@@ -100,8 +100,12 @@ BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
 
 BulletBackend::~BulletBackend() {
   // The world touches its objects when it goes: take them out while they still exist.
-  for (Slot& s : slots_)
-    if (s.inWorld) world_.removeRigidBody(s.body);
+  std::vector<btRigidBody*> all;
+  for (Slot& s : slots_) {
+    if (s.inWorld) all.push_back(s.body);
+    s.inWorld = false;
+  }
+  world_.removeBodies(all, [](const btCollisionObject*) { return true; });
 }
 
 void BulletBackend::setGravity(const Vec3& g) {
@@ -239,11 +243,16 @@ void BulletBackend::destroyBody(BodyHandle h) {
   --live_;
 }
 
+void BulletBackend::leaveWorld(Slot& s) {
+  if (!s.inWorld) return;
+  world_.removeRigidBody(s.body);
+  if (s.type == BodyType::Kinematic) --kinematic_;
+  s.inWorld = false;
+}
+
 void BulletBackend::release(std::uint32_t index) {
   Slot& s = slots_[index];
-  if (s.inWorld) world_.removeRigidBody(s.body);
-  if (s.inWorld && s.type == BodyType::Kinematic) --kinematic_;
-  s.inWorld = false;
+  leaveWorld(s);
   bodies_.end(index);
   s.body = nullptr;
   s.shapes = ShapeSet{};
@@ -252,6 +261,20 @@ void BulletBackend::release(std::uint32_t index) {
 }
 
 void BulletBackend::flush() {
+  if (doomed_.size() >= kManyAtOnce) {  // a scene's bodies leaving together: out of the world in one go
+    std::vector<btRigidBody*> leaving;
+    for (std::uint32_t i : doomed_) {
+      Slot& s = slots_[i];
+      if (!s.inWorld) continue;
+      leaving.push_back(s.body);
+      if (s.type == BodyType::Kinematic) --kinematic_;
+      s.inWorld = false;
+    }
+    world_.removeBodies(leaving, [this](const btCollisionObject* o) {
+      const int slot = o->getUserIndex();
+      return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size() && !slots_[static_cast<std::size_t>(slot)].live;
+    });
+  }
   for (std::uint32_t i : doomed_) release(i);
   doomed_.clear();
 }

@@ -30,9 +30,33 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
   void synchronizeMotionStates() override {}
   void saveKinematicState(btScalar timeStep) override;
 
+ public:
+  // Takes many bodies out at once (those `leaving` says): their pairs go in one walk over the pairs
+  // and the list of moving bodies is closed up once, where one at a time each would walk them all.
+  template <class Leaving>
+  void removeBodies(const std::vector<btRigidBody*>& bodies, Leaving leaving);
+
  private:
   BulletBackend& backend_;
 };
+
+template <class Leaving>
+void RestingWorld::removeBodies(const std::vector<btRigidBody*>& bodies, Leaving leaving) {
+  struct Drop final : btOverlapCallback {
+    Leaving& leaves;
+    explicit Drop(Leaving& l) : leaves(l) {}
+    bool processOverlap(btBroadphasePair& p) override {
+      return leaves(static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject)) ||
+             leaves(static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject));
+    }
+  } drop(leaving);
+  getPairCache()->processAllOverlappingPairs(&drop, getDispatcher());
+  int kept = 0;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (!leaving(m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+  m_nonStaticRigidBodies.resize(kept);
+  for (btRigidBody* b : bodies) btCollisionWorld::removeCollisionObject(b);  // the rest of taking it out
+}
 
 class BulletBackend final : public PhysicsBackend {
  public:
@@ -129,6 +153,7 @@ class BulletBackend final : public PhysicsBackend {
   btRigidBody* body(BodyHandle h);
   const btRigidBody* body(BodyHandle h) const;
   void release(std::uint32_t index);
+  void leaveWorld(Slot& s);
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
@@ -152,6 +177,7 @@ class BulletBackend final : public PhysicsBackend {
   std::vector<std::uint32_t> doomed_;  // destroyed, leave the world at the next flush
   std::size_t live_ = 0;
   std::size_t kinematic_ = 0;  // kinematic bodies in the world
+  static constexpr std::size_t kManyAtOnce = 32;  // bodies leaving together that go out in one go
 };
 
 }  // namespace hf

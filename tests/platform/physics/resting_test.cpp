@@ -94,6 +94,31 @@ TEST_F(RestingTest, ABodyAtRestMovedByCodeIsMetWhereItWent) {
   EXPECT_NEAR(rock.transform().position().y, 2.35f, 0.05f);  // landed on the shelf at its new place
 }
 
+// Many bodies leaving in one frame (a scene's worth) go out of the world together; what stays behaves
+// as before and meets nothing of what left.
+TEST_F(RestingTest, ManyBodiesLeavingAtOnceTakeTheirContactsWithThem) {
+  ground();
+  std::vector<SceneObject*> leaving;
+  for (int i = 0; i < 40; ++i) leaving.push_back(&restingBox("Leaving", {static_cast<float>(i % 8) * 2.f, 0.5f, static_cast<float>(i / 8) * 2.f}));
+  SceneObject& stays = restingBox("Stays", {-4, 0.5f, 0});
+  settle();
+  steps(60);
+  for (SceneObject* o : leaving) engine.destroy(*o);
+  steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics->raycast({0, 5, 0}, {0, -1, 0}, 10.f, hit));
+  EXPECT_EQ(hit.object->name(), "Ground");
+  SceneObject& rock = dynamicBox("Rock", {-4, 3, 0}, Vec3(0.5f));  // lands on the box that stayed
+  SceneObject& pebble = dynamicBox("Pebble", {2, 3, 0}, Vec3(0.5f));  // where one of those that left stood
+  steps(100);
+  EXPECT_NEAR(stays.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(rock.transform().position().y, 1.25f, 0.05f);
+  EXPECT_NEAR(pebble.transform().position().y, 0.25f, 0.05f);
+  body(stays).setVelocity({4, 0, 0});  // and it still moves when pushed
+  steps(20);
+  EXPECT_GT(stays.transform().position().x, -3.9f);
+}
+
 // The same world stepped with its resting bodies left out and with every body synced every step
 // (a body kept awake by a component that touches it each step) ends in the same place, bit for bit.
 class KeepsItBusy : public Component {
