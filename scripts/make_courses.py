@@ -223,9 +223,9 @@ class Course:
         return o
 
     def sign(self, name, x, z, lines, yaw=0.0):
-        # The words on both faces of the board, each read from its own side.
-        kids = [m.text("Text", lines, (0, 1.8, -0.07), 0.075, (0.12, 0.08, 0.04), rot=(0, 180, 0)),
-                m.text("TextBack", lines, (0, 1.8, 0.07), 0.075, (0.12, 0.08, 0.04), rot=(0, 0, 0))]
+        # The words on both faces of the board, each read from its own side, clear of the post through it.
+        kids = [m.text("Text", lines, (0, 1.8, -0.1), 0.075, (0.12, 0.08, 0.04), rot=(0, 180, 0)),
+                m.text("TextBack", lines, (0, 1.8, 0.1), 0.075, (0.12, 0.08, 0.04), rot=(0, 0, 0))]
         self.place("Signs", "Signpost", name, x, z, yaw, children=kids, clear=1.5)
 
     def coins(self, path, every, start, end, offset=0.0, lift=1.0):

@@ -588,7 +588,7 @@ def checkpoint(name, cloth=(0.2, 0.55, 0.95)):
             part("Flag", "box", (0.55, 2.75, 0), (1.0, 0.6, 0.04), cloth, shadows=False),
             part("Knob", "sphere", (0, 3.25, 0), (0.2, 0.2, 0.2), (1, 0.85, 0.3)),
             part("Base", "cylinder", (0, 0.08, 0), (0.8, 0.08, 0.8), (0.55, 0.55, 0.58)),
-            text("Text", "CHECKPOINT", (0, 3.7, 0), 0.16, (0.6, 0.9, 1))]
+            text("Text", "CHECKPOINT", (0, 3.6, 0), 0.1, (0.6, 0.9, 1))]
     return obj(name, tag="Respawn",
                components=[box_collider((10, 4, 4), (0, 2, 0), trigger=True), {"type": "Checkpoint"}, {"type": "DemoTextFade"},
                            baked()],

@@ -46,7 +46,9 @@ void CameraFollow::reflect(Reflector& r) {
       .field("mouseFreelook", &CameraFollow::mouseFreelook)
       .field("rotateDamping", &CameraFollow::rotateDamping)
       .field("waterFilter", &CameraFollow::waterFilter)
-      .field("avoidClippingTags", &CameraFollow::avoidClippingTags);
+      .field("avoidClippingTags", &CameraFollow::avoidClippingTags)
+      .field("minDistance", &CameraFollow::minDistance)
+      .field("sizeReference", &CameraFollow::sizeReference);
 }
 
 void CameraFollow::awake() {
@@ -101,8 +103,22 @@ void CameraFollow::follow() {
   // camera can sink behind.
   const Rigidbody* own = target->getComponent<Rigidbody>();
   if (!physics->raycast(targetPos, dir, length + 0.3f, hit, kDefaultRaycastLayers, QueryTriggers::Ignore, own)) return;
-  for (const std::string& tag : avoidClippingTags)
-    if (hit.object->compareTag(tag)) cam.setPosition(hit.point - dir / length * 0.3f);
+  const bool avoided = std::any_of(avoidClippingTags.begin(), avoidClippingTags.end(),
+                                   [&](const std::string& tag) { return hit.object->compareTag(tag); });
+  if (!avoided) return;
+  const Vec3 away = dir / length;
+  // A wall right behind a grown creature would bring the camera into it: it stops at the nearest
+  // distance that still frames the creature, and sees through the wall's back faces from there.
+  const float nearest = std::min(length, minPullInDistance());
+  if (nearest > 0.f && glm::dot(hit.point - targetPos, away) - 0.3f < nearest) cam.setPosition(targetPos + away * nearest);
+  else cam.setPosition(hit.point - away * 0.3f);
+}
+
+float CameraFollow::minPullInDistance() const {
+  if (minDistance <= 0.f) return 0.f;
+  const SceneObject* ref = sizeReference.get() ? sizeReference.get() : target.get();
+  const Vec3 s = glm::abs(ref->transform().lossyScale());
+  return minDistance * std::max({s.x, s.y, s.z});
 }
 
 void CameraFollow::onTriggerEnter(Collider& other) {

@@ -1,6 +1,6 @@
 // The follow camera: CameraFollow follows the creature from an offset with a smooth lag, looks at it,
-// orbits it on an input axis, pulls in in front of level geometry that would come between them, and
-// shows the water filter while the camera is in water. CamManager holds the views and steps through
+// orbits it on an input axis, pulls in in front of level geometry that would come between them (never
+// nearer than a distance that grows with the creature, so a grown creature stays framed), and shows the water filter while the camera is in water. CamManager holds the views and steps through
 // them on the camera button; LerpCam slides its object along its own depth axis while the player
 // pushes forward.
 #pragma once
@@ -29,6 +29,10 @@ class CameraFollow : public Component {
   float rotateDamping = 100.f;           // 0 looks straight at the target
   Ref<SceneObject> waterFilter;          // optional full-screen overlay, shown only in water
   std::vector<std::string> avoidClippingTags;
+  // The pull-in stops this far from a target of unit size (0: it comes all the way to the obstacle).
+  // Scaled by the largest world scale of sizeReference (the creature's model, which grows each level).
+  float minDistance = 0.f;
+  Ref<SceneObject> sizeReference;        // optional; the target itself when unset
 
   SceneObject* followPoint() const { return followTarget.get(); }
 
@@ -39,6 +43,7 @@ class CameraFollow : public Component {
 
  private:
   void follow();
+  float minPullInDistance() const;  // minDistance at the target's present size
   Ref<SceneObject> followTarget;  // "Camera Target", made on creation
 };
 

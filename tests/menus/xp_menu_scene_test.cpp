@@ -171,6 +171,26 @@ TEST_F(MenuSceneTest, EveryScreenCanBeWorkedWithTheKeyboardAlone) {
   EXPECT_TRUE(shows("SettingsButton"));  // the home screen whole again
 }
 
+TEST_F(MenuSceneTest, TheLevelsPanelsTakeTheKeyboardAndTheArrowsInPlayNeverReachPause) {
+  load("BuildLevel1");
+  key(Key::Return);
+  EXPECT_EQ(focusName(), "StartButton");  // the first press shows the focus
+  key(Key::Return);
+  run(0.5);
+  ASSERT_TRUE(GameManager::hasGameStarted);
+  for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Return}) key(k);
+  EXPECT_FALSE(GameManager::isPaused) << "steering and Return in play leave the pause button alone";
+  key(Key::Escape);
+  run(0.5);
+  ASSERT_TRUE(GameManager::isPaused);
+  EXPECT_EQ(focusName(), "ResumeButton");  // the focus went on to the pause panel
+  key(Key::Down);
+  EXPECT_EQ(focusName(), "PauseMenuButton");
+  key(Key::Return);
+  run(0.5);
+  EXPECT_EQ(scene(), "Loader");
+}
+
 TEST_F(MenuSceneTest, SettingsChangeTheFrameRateTheClockAndTheVolumesAtOnceAndForLater) {
   openMenu();
   EXPECT_EQ(engine.prefs().getInt("graphics", -1), 1);  // first run: high graphics

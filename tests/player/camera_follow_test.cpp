@@ -1,6 +1,7 @@
 // The follow camera on a real world: it settles at its offset and looks at the creature, pulls in in
-// front of geometry with one of its tags (and only those), steps through its three views, slides its
-// dolly while the player pushes forward, and shows the water filter only while it is in water.
+// front of geometry with one of its tags (and only those) but no nearer than its creature-sized minimum,
+// steps through its three views, slides its dolly while the player pushes forward, and shows the water
+// filter only while it is in water.
 #include <gtest/gtest.h>
 
 #include "player/camera_follow.h"
@@ -94,6 +95,36 @@ TEST_F(CameraFollowTest, GeometryWithAnAvoidedTagPullsTheCameraInFrontOfIt) {
     const std::string what = std::string(c.tag) + (c.trigger ? " trigger" : "");
     EXPECT_NEAR(camPos().z, c.pulledIn ? -2.6f : -6.f, 0.01f) << what;
     EXPECT_NEAR(camPos().y, 1.f, 0.01f) << what;
+    engine.destroyImmediate(*rig);
+    engine.destroyImmediate(wall);
+  }
+}
+
+TEST_F(CameraFollowTest, ThePullInStopsAtADistanceThatGrowsWithTheCreature) {
+  SceneObject& model = engine.createObject("Model");
+  model.setParent(target, false);
+  struct Case {
+    float wallZ;  // the wall's middle; it is 0.2 thick
+    float minDistance;
+    float modelScale;
+    float camZ;
+  } cases[] = {
+      {-3.f, 0.f, 1.f, -2.6f},    // all the way in front of the wall, as without a minimum
+      {-1.f, 2.f, 1.f, -2.f},     // a wall right behind: the camera stays 2 m off, behind the wall
+      {-1.f, 2.f, 1.5f, -3.f},    // a grown creature keeps the camera farther off
+      {-4.f, 2.f, 1.5f, -3.6f},   // a wall beyond the minimum pulls the camera in front of it as ever
+      {-1.f, 2.f, 4.f, -6.f},     // never farther than the view's own distance
+  };
+  for (const Case& c : cases) {
+    SceneObject& wall = staticBox("Wall", {0, 1, c.wallZ}, {6, 6, 0.2f});
+    model.transform().setLocalScale(Vec3(c.modelScale));
+    makeCamera({0, 0, -6});
+    follow->minDistance = c.minDistance;
+    follow->sizeReference = &model;
+    target->transform().setPosition({0, 1, 0});
+    rig->setActive(true);
+    run(3.0);
+    EXPECT_NEAR(camPos().z, c.camZ, 0.01f) << c.wallZ << " " << c.minDistance << " " << c.modelScale;
     engine.destroyImmediate(*rig);
     engine.destroyImmediate(wall);
   }

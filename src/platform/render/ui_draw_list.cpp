@@ -171,7 +171,10 @@ void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>&
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   const UiSystem* ui = engine.system<UiSystem>();
+  // The frame goes only round a control on show: one faded out or slid away keeps the focus (the next
+  // screen takes it over) but not the frame.
   const UiElement* focus = ui && ui->navigation().focusVisible() ? ui->navigation().focus() : nullptr;
+  if (focus && !ui->navigation().onShow(*focus)) focus = nullptr;
   for (Canvas* canvas : canvases) {
     Emitter e{out, canvasMapping(*canvas, screen)};
     drawTree(e, canvas->object(), true);

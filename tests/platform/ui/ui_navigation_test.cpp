@@ -204,6 +204,10 @@ TEST_F(UiNavigationTest, TheFocusFrameIsDrawnOnlyOnceItShows) {
   EXPECT_NEAR(top.rect.x, 400.f - 8.f, 1e-3f);
   EXPECT_NEAR(top.rect.y, 500.f - 8.f, 1e-3f);
   EXPECT_NEAR(top.rect.z, 160.f + 16.f, 1e-3f);
+  // A panel that fades away with the focused control and leaves nothing on show in its place (a
+  // level's start panel) takes the frame with it.
+  b->object().addComponent<CanvasGroup>()->alpha = 0.f;
+  EXPECT_EQ(frameQuads(), 0);
 }
 
 }  // namespace
