@@ -117,6 +117,7 @@ void CameraFollow::follow() {
 float CameraFollow::minPullInDistance() const {
   if (minDistance <= 0.f) return 0.f;
   const SceneObject* ref = sizeReference.get() ? sizeReference.get() : target.get();
+  if (!ref) return 0.f;
   const Vec3 s = glm::abs(ref->transform().lossyScale());
   return minDistance * std::max({s.x, s.y, s.z});
 }

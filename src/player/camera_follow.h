@@ -1,7 +1,8 @@
 // The follow camera: CameraFollow follows the creature from an offset with a smooth lag, looks at it,
 // orbits it on an input axis, pulls in in front of level geometry that would come between them (never
-// nearer than a distance that grows with the creature, so a grown creature stays framed), and shows the water filter while the camera is in water. CamManager holds the views and steps through
-// them on the camera button; LerpCam slides its object along its own depth axis while the player
+// nearer than a distance that grows with the creature, so a grown creature stays framed), and shows
+// the water filter while the camera is in water. CamManager holds the views and steps through them on
+// the camera button; LerpCam slides its object along its own depth axis while the player
 // pushes forward.
 #pragma once
 #include <string>
