@@ -151,8 +151,8 @@ void BM_LevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoad)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// Leaving the level for an empty scene: every object goes, the crates and their bars (all children
-// of the one floating-bar root) among them.
+// Leaving the level for an empty scene and its first frame: every object goes, the crates and their
+// bars (all children of the one floating-bar root) among them, and their bodies leave the world.
 void BM_LevelTeardown(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -163,6 +163,7 @@ void BM_LevelTeardown(benchmark::State& state) {
     level->engine.scenes().addSceneText("Empty", R"({"objects": []})");
     state.ResumeTiming();
     level->engine.scenes().loadNow("Empty");
+    level->engine.step(kFrame);  // the empty scene's first frame: the bodies leave the physics world
     state.PauseTiming();
     level.reset();
     state.ResumeTiming();
