@@ -3,6 +3,8 @@
 // phones, the steering switch and its stored choice, and the camera behind the creature.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "backends/bullet/bullet_physics.h"
 #include "gameflow/level_fixture.h"
 #include "gameflow/show_info.h"
@@ -56,6 +58,11 @@ TEST_F(LevelControlsTest, OnADesktopTheKeysSteerAwayFromTheCameraWhichStaysBehin
   EXPECT_FALSE(GameManager::Instance->mobile) << "the keyboard's axes steer the tank and the dolly too";
   EXPECT_FALSE(kitShown());
   const Vec3 start = at();
+  // The two boxes stacked straight ahead would shove the creature aside as it runs through them; this
+  // is about where the keys steer.
+  for (SceneObject* box : engine.findAllWithTag("Pushable"))
+    if (std::fabs(box->transform().position().x - start.x) < 1.f && box->transform().position().z > start.z + 4.f)
+      engine.destroyImmediate(*box);
   key(Key::W, true);
   run(2.0);
   key(Key::W, false);

@@ -26,7 +26,7 @@ void PhysicsSystem::pushTransforms() {
       b->syncedPosition_ = b->prevPosition_ = b->currPosition_ = p;
       b->syncedRotation_ = b->prevRotation_ = b->currRotation_ = q;
     }
-    bool reshaped = pose::scale(t) != b->syncedScale_;
+    bool reshaped = pose::rescaled(pose::scale(t), b->syncedScale_);
     for (Collider* c : b->shapes_) {
       if (reshaped) break;
       if (!c || &c->object() == &b->object()) continue;
@@ -34,7 +34,7 @@ void PhysicsSystem::pushTransforms() {
       Quat rq;
       colliderPoseInBody(*c, *b, rp, rq);
       reshaped = glm::length(rp - c->relPosition_) > 1e-5f || std::fabs(glm::dot(rq, c->relRotation_)) < 0.999999f ||
-                 pose::scale(c->transform()) != c->syncedScale_;
+                 pose::rescaled(pose::scale(c->transform()), c->syncedScale_);
     }
     if (reshaped) rebuild.push_back(b);
     if (b->hasMovePosition_ || b->hasMoveRotation_) {
@@ -76,7 +76,7 @@ void PhysicsSystem::pushTransforms() {
       c->syncedPosition_ = p;
       c->syncedRotation_ = q;
     }
-    if (pose::scale(t) != c->syncedScale_) rescale.push_back(c);
+    if (pose::rescaled(pose::scale(t), c->syncedScale_)) rescale.push_back(c);
   }
   for (Collider* c : rescale) buildStandalone(*c);
 }

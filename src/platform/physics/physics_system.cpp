@@ -341,6 +341,7 @@ BodyDesc PhysicsSystem::descFor(Rigidbody& b) {
 
 void PhysicsSystem::buildBody(Rigidbody& b) {
   unqueue(b);  // built now: out of the list, if it was waiting there
+  ++bodyBuilds_;
   Vec3 v = b.velocity_, w = b.angularVelocity_;
   if (b.handle_) {
     // A kinematic body's velocity only reports its last move: a body turning dynamic starts at rest.

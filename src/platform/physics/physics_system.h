@@ -38,6 +38,8 @@ class PhysicsSystem : public EngineSystem, public MoveWatcher {
   std::size_t contactPairCount() const { return contacts_.pairCount(); }
   // Rays cast since the world was made (raycast and raycastAll); tests and benchmarks count queries.
   std::uint64_t rayCount() const { return rays_; }
+  // Bodies built in the backend, rebuilds (a changed shape or scale) included.
+  std::uint64_t bodyBuildCount() const { return bodyBuilds_; }
 
   // Queries. `direction` need not be unit length; hits are nearest first. A ray skips `ignore` (a
   // body, with every shape of it: the caster's own).
@@ -119,6 +121,7 @@ class PhysicsSystem : public EngineSystem, public MoveWatcher {
   std::vector<RawContactPoint> rawPoints_;
   std::uint64_t steps_ = 0;
   std::uint64_t rays_ = 0;
+  std::uint64_t bodyBuilds_ = 0;
   std::uint32_t nextId_ = 1;
   int nextGroup_ = 0;
   // The engine's step accumulator, mirrored to know which step is a frame's last (see beginFrame).

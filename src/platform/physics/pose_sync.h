@@ -19,6 +19,14 @@ inline void read(const Transform& t, Vec3& position, Quat& rotation) {
 
 inline Vec3 scale(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
 
+// Whether a scale differs from the one a shape was built at by more than rounding: a scale read from
+// the world matrix of a turning child wobbles in its last bits, and would rebuild its body every step.
+inline bool rescaled(const Vec3& now, const Vec3& built) {
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(now[i] - built[i]) > 1e-5f * std::fmax(1.f, std::fabs(built[i]))) return true;
+  return false;
+}
+
 // Writes, then reads back what the transform holds (it normalises rotations), for the next comparison.
 inline void write(Transform& t, Vec3& position, Quat& rotation) {
   if (!t.parent()) {

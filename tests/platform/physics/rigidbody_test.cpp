@@ -160,6 +160,27 @@ TEST_F(RigidbodyTest, InterpolationShowsPosesBetweenTheLastTwoSteps) {
   EXPECT_NEAR(box.transform().position().x, 0.08f, 1e-4f);
 }
 
+// A body under a turned, scaled parent reads its scale from the world matrix, which wobbles in its
+// last bits as the body turns: that is no change of shape, and the body is not built again.
+TEST_F(RigidbodyTest, ATurningBodyUnderAScaledParentIsBuiltOnce) {
+  ground();
+  SceneObject& parent = engine.createObject("Parent");
+  parent.transform().setLocalRotation(quatFromEulerDegrees({0, 37, 0}));
+  parent.transform().setLocalScale(Vec3(1.7f));
+  SceneObject& box = engine.createObject("Spinner", &parent);
+  box.transform().setPosition({0, 1, 0});
+  box.addComponent<BoxCollider>();
+  Rigidbody& b = *box.addComponent<Rigidbody>();
+  steps(1);
+  const std::uint64_t built = physics->bodyBuildCount();
+  b.setAngularVelocity({0.3f, 4.f, 0.2f});
+  steps(40);
+  EXPECT_EQ(physics->bodyBuildCount(), built);
+  parent.transform().setLocalScale(Vec3(2.f));  // a real change of scale is built again
+  steps(1);
+  EXPECT_EQ(physics->bodyBuildCount(), built + 1);
+}
+
 TEST_F(RigidbodyTest, ScalingTheObjectScalesItsShape) {
   ground();
   SceneObject& box = dynamicBox("Box", {0, 3, 0});
