@@ -67,7 +67,7 @@ void CameraFollow::update() {
   const Vec3 look = at - cam.position();
   if (glm::length(look) < 1e-5f) return;
   const Quat toTarget = lookRotation(glm::normalize(look), axis::up);
-  if (rotateDamping > 0.f)
+  if (rotateDamping > 0.f && !cut_)
     cam.setRotation(glm::slerp(cam.rotation(), toTarget, std::clamp(rotateDamping * time().deltaTime(), 0.f, 1.f)));
   else
     cam.setRotation(toTarget);
@@ -92,7 +92,10 @@ void CameraFollow::follow() {
   }
 
   Transform& cam = transform();
-  const Vec3 next = glm::mix(cam.position(), point.position(), std::clamp(followSpeed * dt, 0.f, 1.f));
+  cut_ = seenTarget_ && glm::length(targetPos - lastTargetPos_) > kCutDistance;
+  lastTargetPos_ = targetPos;
+  seenTarget_ = true;
+  const Vec3 next = cut_ ? point.position() : glm::mix(cam.position(), point.position(), std::clamp(followSpeed * dt, 0.f, 1.f));
   const Vec3 dir = next - targetPos;
   cam.setPosition(next);
   const float length = glm::length(dir);

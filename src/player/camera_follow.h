@@ -46,6 +46,12 @@ class CameraFollow : public Component {
   void follow();
   float minPullInDistance() const;  // minDistance at the target's present size
   Ref<SceneObject> followTarget;  // "Camera Target", made on creation
+  // A target that jumps further than this in one frame was put somewhere (back at a checkpoint, a new
+  // game): the camera cuts to it instead of sweeping there through the level.
+  static constexpr float kCutDistance = 5.f;
+  Vec3 lastTargetPos_{0.f};
+  bool seenTarget_ = false;
+  bool cut_ = false;  // this frame's follow cut to the target
 };
 
 class CamManager : public Component {

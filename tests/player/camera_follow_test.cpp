@@ -64,6 +64,22 @@ TEST_F(CameraFollowTest, ItClosesOnTheOffsetWithALagAndLooksAtTheTarget) {
   EXPECT_EQ(follow->rotateDamping, 0.f) << "mouse freelook looks straight at the target";
 }
 
+// A creature put somewhere else (back at a checkpoint) is framed at once; a running one is followed
+// with the lag as before.
+TEST_F(CameraFollowTest, ATargetPutFarAwayIsCutToNotSweptTo) {
+  makeCamera({0, 3.5f, -7}, 3.f);
+  rig->setActive(true);
+  run(4.0);
+  target->transform().setPosition({0, 0, 0.2f});  // a step of a run: still the lag
+  frames(1);
+  EXPECT_GT(glm::length(camPos() - Vec3(0, 3.5f, -6.8f)), 1e-3f);
+  run(4.0);
+  target->transform().setPosition({40, 2, 30});
+  frames(1);
+  EXPECT_NEAR(glm::length(camPos() - Vec3(40, 5.5f, 23)), 0.f, 0.01f);
+  EXPECT_LT(lookError(), 0.1f);
+}
+
 TEST_F(CameraFollowTest, TheCameraAxisOrbitsTheTargetAndTheOrbitStays) {
   makeCamera({0, 3.5f, -7});
   rig->setActive(true);
