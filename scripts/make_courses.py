@@ -295,7 +295,9 @@ def course_one():
     goal = (12, 172)
     flats = [(-24, 70, 9), (25, 78, 8), (0, 132, 9)]
 
-    def height(x, z):
+    def land(x, z):
+        """The valley, its hills and the river's trench, before the paths and meadows flatten it;
+        also how far the point is from the river."""
         h = 14 * smoothstep(40, 78, abs(x)) + 11 * smoothstep(-14, -40, z) + 10 * smoothstep(186, 214, z)
         wild = smoothstep(YARD, YARD + 18, math.hypot(x, z))
         village = 1 - smoothstep(0, 10, max(abs(x) - 34, z - 72, 20 - z, 0))
@@ -305,7 +307,10 @@ def course_one():
         h += hill(x, z, goal[0], goal[1], 18, 5.2, flat=7)
         # The river: a trench with sandy banks, deep enough to sink out of sight in.
         d = abs(z - river_z(x))
-        h = lerp(h, -6.0, smoothstep(10.0, 3.5, d))
+        return lerp(h, -6.0, smoothstep(10.0, 3.5, d)), d
+
+    def height(x, z):
+        h, _ = land(x, z)
         # The paths: flattened across, at the height of their middle.
         for p in (path, raft_lane):
             dist, i, t = p.nearest(x, z)
@@ -322,15 +327,7 @@ def course_one():
         return h
 
     def height_no_path(x, z):
-        h = 14 * smoothstep(40, 78, abs(x)) + 11 * smoothstep(-14, -40, z) + 10 * smoothstep(186, 214, z)
-        wild = smoothstep(YARD, YARD + 18, math.hypot(x, z))
-        village = 1 - smoothstep(0, 10, max(abs(x) - 34, z - 72, 20 - z, 0))
-        h += noise(x, z) * (0.9 - 0.7 * village) * wild
-        for cx, cz, r, hh in hills:
-            h += hill(x, z, cx, cz, r, hh)
-        h += hill(x, z, goal[0], goal[1], 18, 5.2, flat=7)
-        d = abs(z - river_z(x))
-        h = lerp(h, -6.0, smoothstep(10.0, 3.5, d))
+        h, d = land(x, z)
         return max(h, -0.3) if d > 9 else h
 
     def kind(x, z, h, slope):
