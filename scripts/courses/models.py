@@ -361,6 +361,13 @@ def track(path, channel, keys=None, amplitude=None, frequency=None, phase=None):
     return t
 
 
+def person_death():
+    """A person's fall: over backwards, then down into the ground."""
+    return {"name": "death", "length": 1.6, "wrap": "clamp", "tracks": [
+        track("", "rotation", [key(0, (0, 0, 0)), key(0.6, (-88, 0, 0))]),
+        track("", "position", [key(0, (0, 0, 0)), key(0.6, (0, 0.2, 0)), key(1.0, (0, 0.2, 0)), key(1.6, (0, -1.6, 0))])]}
+
+
 def enemy_animator():
     """Idle, walk and attack states driven by the enemy's "Moving" and "Attacking"."""
     return {"type": "Animator",
@@ -432,9 +439,7 @@ def farmer(name="Farmer"):
         {"name": "attack", "length": 0.7, "wrap": "once", "tracks": [
             track("ArmR", "rotation", [key(0, (0, 0, 0)), key(0.2, (-110, 0, 0)), key(0.4, (30, 0, 0)), key(0.7, (0, 0, 0))]),
             track("Body", "rotation", [key(0, (0, 0, 0)), key(0.2, (0, -20, 0)), key(0.4, (10, 20, 0)), key(0.7, (0, 0, 0))])]},
-        {"name": "death", "length": 1.6, "wrap": "clamp", "tracks": [
-            track("", "rotation", [key(0, (0, 0, 0)), key(0.6, (-88, 0, 0))]),
-            track("", "position", [key(0, (0, 0, 0)), key(0.6, (0, 0.2, 0)), key(1.0, (0, 0.2, 0)), key(1.6, (0, -1.6, 0))])]},
+        person_death(),
     ]
     model = [{"type": "Animation", "preset": "person", "defaultClip": "idle", "clips": clips}, enemy_animator()]
     return enemy_root(name, model, parts,
@@ -460,9 +465,7 @@ def watchman(name="Watchman"):
     clips = [
         {"name": "attack", "length": 0.6, "wrap": "once", "tracks": [
             track("ArmR", "rotation", [key(0, (0, 0, 0)), key(0.15, (-140, 0, 0)), key(0.35, (20, 0, 0)), key(0.6, (0, 0, 0))])]},
-        {"name": "death", "length": 1.6, "wrap": "clamp", "tracks": [
-            track("", "rotation", [key(0, (0, 0, 0)), key(0.6, (-88, 0, 0))]),
-            track("", "position", [key(0, (0, 0, 0)), key(0.6, (0, 0.2, 0)), key(1.0, (0, 0.2, 0)), key(1.6, (0, -1.6, 0))])]},
+        person_death(),
     ]
     model = [{"type": "Animation", "preset": "person", "defaultClip": "idle", "clips": clips}, enemy_animator()]
     return enemy_root(name, model, parts,
