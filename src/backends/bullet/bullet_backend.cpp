@@ -100,12 +100,12 @@ BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
 
 BulletBackend::~BulletBackend() {
   // The world touches its objects when it goes: take them out while they still exist.
-  std::vector<btRigidBody*> all;
-  for (Slot& s : slots_) {
-    if (s.inWorld) all.push_back(s.body);
-    s.inWorld = false;
+  std::vector<std::uint32_t> all;
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    slots_[i].live = false;
+    all.push_back(i);
   }
-  world_.removeBodies(all, [](const btCollisionObject*) { return true; });
+  leaveWorldTogether(all);
 }
 
 void BulletBackend::setGravity(const Vec3& g) {
@@ -246,8 +246,26 @@ void BulletBackend::destroyBody(BodyHandle h) {
 void BulletBackend::leaveWorld(Slot& s) {
   if (!s.inWorld) return;
   world_.removeRigidBody(s.body);
+  markOut(s);
+}
+
+void BulletBackend::markOut(Slot& s) {
   if (s.type == BodyType::Kinematic) --kinematic_;
   s.inWorld = false;
+}
+
+void BulletBackend::leaveWorldTogether(const std::vector<std::uint32_t>& indices) {
+  std::vector<btRigidBody*> leaving;
+  for (std::uint32_t i : indices) {
+    Slot& s = slots_[i];
+    if (!s.inWorld) continue;
+    leaving.push_back(s.body);
+    markOut(s);
+  }
+  world_.removeBodies(leaving, [this](const btCollisionObject* o) {  // those leaving are no longer live
+    const int slot = o->getUserIndex();
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size() && !slots_[static_cast<std::size_t>(slot)].live;
+  });
 }
 
 void BulletBackend::release(std::uint32_t index) {
@@ -261,20 +279,7 @@ void BulletBackend::release(std::uint32_t index) {
 }
 
 void BulletBackend::flush() {
-  if (doomed_.size() >= kManyAtOnce) {  // a scene's bodies leaving together: out of the world in one go
-    std::vector<btRigidBody*> leaving;
-    for (std::uint32_t i : doomed_) {
-      Slot& s = slots_[i];
-      if (!s.inWorld) continue;
-      leaving.push_back(s.body);
-      if (s.type == BodyType::Kinematic) --kinematic_;
-      s.inWorld = false;
-    }
-    world_.removeBodies(leaving, [this](const btCollisionObject* o) {
-      const int slot = o->getUserIndex();
-      return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size() && !slots_[static_cast<std::size_t>(slot)].live;
-    });
-  }
+  if (doomed_.size() >= kManyAtOnce) leaveWorldTogether(doomed_);  // a scene's bodies leaving together
   for (std::uint32_t i : doomed_) release(i);
   doomed_.clear();
 }

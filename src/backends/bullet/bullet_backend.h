@@ -154,6 +154,9 @@ class BulletBackend final : public PhysicsBackend {
   const btRigidBody* body(BodyHandle h) const;
   void release(std::uint32_t index);
   void leaveWorld(Slot& s);
+  void markOut(Slot& s);  // the backend's count of what is in the world, as a body leaves it
+  // Bodies of slots no longer live, out of the world in one go (see RestingWorld::removeBodies).
+  void leaveWorldTogether(const std::vector<std::uint32_t>& indices);
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
