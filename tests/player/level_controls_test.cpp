@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-#include "backends/bullet/bullet_physics.h"
-#include "gameflow/level_fixture.h"
+#include "level/course_fixture.h"
 #include "gameflow/show_info.h"
 #include "platform/input/standard_input.h"
 #include "platform/physics/rigidbody.h"
@@ -20,15 +19,8 @@
 namespace hf::test {
 namespace {
 
-class LevelControlsTest : public LevelTest {
+class LevelControlsTest : public CourseTest {  // its input and physics
  protected:
-  StandardInput* input = nullptr;
-
-  void SetUp() override {
-    LevelTest::SetUp();
-    input = &engine.addSystem(std::make_unique<StandardInput>(engine));
-    engine.addSystem(makeBulletPhysics(engine));
-  }
   void play(Platform p) {
     input->setPlatform(p);
     loadLevel();
