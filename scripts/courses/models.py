@@ -582,7 +582,10 @@ def sign(name, wood=(0.55, 0.4, 0.25)):
     kids = [part("Post", "box", (0, 0.9, 0), (0.16, 1.8, 0.16), shade(wood, 0.85)),
             part("Board", "box", (0, 1.8, 0), (2.7, 1.1, 0.1), wood),
             part("Arrow", "box", (1.45, 1.8, 0), (0.5, 0.5, 0.1), wood, rot=(0, 0, 45))]
-    return obj(name, components=[box_collider((5, 3, 4), (0, 1.5, 0), trigger=True), {"type": "DemoTextFade"}, baked()],
+    # The post and the board are solid: the creature bumps into them, and the follow camera comes round in
+    # front of a board between them instead of showing its back over the whole screen.
+    solid = [box_collider((0.16, 1.8, 0.16), (0, 0.9, 0)), box_collider((2.7, 1.1, 0.1), (0, 1.8, 0))]
+    return obj(name, components=[box_collider((5, 3, 4), (0, 1.5, 0), trigger=True), *solid, {"type": "DemoTextFade"}, baked()],
                children=kids)
 
 
