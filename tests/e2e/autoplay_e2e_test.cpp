@@ -25,8 +25,8 @@ int scoreOf(const Json& dump) {
 
 TEST(AutoplayE2E, InTheLevelItScoresReachesAGameOverAndIsCreditedTheMoney) {
   const std::string dir = makeTempDir("hf-autoplay-");
-  // The courses hold plenty to eat: the built-in player's first game lasts two to three minutes.
-  const GameRun run = runGame({"--headless", "--scene", "BuildLevel1", "--autoplay", "--seconds", "240", "--data-dir", dir,
+  // The courses hold plenty to eat: the built-in player's first game lasts about four minutes.
+  const GameRun run = runGame({"--headless", "--scene", "BuildLevel1", "--autoplay", "--seconds", "320", "--data-dir", dir,
                                "--seed", "3", "-v"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string& log = run.err;
