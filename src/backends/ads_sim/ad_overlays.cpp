@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/ui/ui_build.h"
 #include "platform/ui/widgets.h"
 
 namespace hf {
@@ -13,19 +14,9 @@ namespace {
 constexpr int kBannerSortOrder = 900;
 constexpr int kFullScreenSortOrder = 950;
 
-template <class W>
-W& widget(Engine& engine, SceneObject& parent, const char* name, Vec2 size, Vec2 offset, Color color) {
-  SceneObject& o = engine.createObject(name, &parent);
-  W* w = o.addComponent<W>();
-  w->size = size;
-  w->offset = offset;
-  w->color = color;
-  return *w;
-}
-
 Label& label(Engine& engine, SceneObject& parent, const char* name, const std::string& text, float fontSize,
              Vec2 size, Vec2 offset, Color color = {1.f, 1.f, 1.f, 1.f}) {
-  Label& l = widget<Label>(engine, parent, name, size, offset, color);
+  Label& l = addWidget<Label>(engine, parent, name, size, offset, color);
   l.text = text;
   l.fontSize = fontSize;
   l.raycastTarget = false;
@@ -41,7 +32,7 @@ SceneObject& overlayRoot(Engine& engine, const char* name, int sortOrder) {
 
 Button& cornerButton(Engine& engine, SceneObject& root, const char* name, const char* text, Vec2 size,
                      std::function<void()> onClick) {
-  Button& b = widget<Button>(engine, root, name, size, {-24.f, -24.f}, {0.2f, 0.2f, 0.22f, 0.9f});
+  Button& b = addWidget<Button>(engine, root, name, size, {-24.f, -24.f}, {0.2f, 0.2f, 0.22f, 0.9f});
   b.anchor = {1.f, 1.f};
   b.pivot = {1.f, 1.f};
   b.onClick.addListener([fn = std::move(onClick)](const Value&) {
@@ -53,19 +44,19 @@ Button& cornerButton(Engine& engine, SceneObject& root, const char* name, const 
 
 // A backdrop larger than any screen: it hides the game and takes every touch meant for it.
 void backdrop(Engine& engine, SceneObject& root, Color color) {
-  widget<Image>(engine, root, "Backdrop", {8000.f, 8000.f}, {0.f, 0.f}, color);
+  addWidget<Image>(engine, root, "Backdrop", {8000.f, 8000.f}, {0.f, 0.f}, color);
 }
 }  // namespace
 
 BannerOverlay buildBannerOverlay(Engine& engine, bool testMode, bool personalised) {
   SceneObject& root = overlayRoot(engine, "AdBanner", kBannerSortOrder);
   // The banner network's standard strip (320 x 50 points) at 1.5 units a point, centred at the top.
-  Image& strip = widget<Image>(engine, root, "Strip", {480.f, 75.f}, {0.f, 0.f}, {0.97f, 0.97f, 0.94f, 1.f});
+  Image& strip = addWidget<Image>(engine, root, "Strip", {480.f, 75.f}, {0.f, 0.f}, {0.97f, 0.97f, 0.94f, 1.f});
   strip.anchor = {0.5f, 1.f};
   strip.pivot = {0.5f, 1.f};
   strip.raycastTarget = false;
   SceneObject& s = strip.object();
-  Image& logo = widget<Image>(engine, s, "Logo", {52.f, 52.f}, {-200.f, 0.f}, {0.95f, 0.45f, 0.1f, 1.f});
+  Image& logo = addWidget<Image>(engine, s, "Logo", {52.f, 52.f}, {-200.f, 0.f}, {0.95f, 0.45f, 0.1f, 1.f});
   logo.sprite = "rounded";
   logo.raycastTarget = false;
   label(engine, s, "Headline", "Your advert could be here", 22.f, {340.f, 30.f}, {20.f, 10.f}, {0.1f, 0.1f, 0.12f, 1.f});
@@ -83,7 +74,7 @@ BannerOverlay buildBannerOverlay(Engine& engine, bool testMode, bool personalise
 InterstitialOverlay buildInterstitialOverlay(Engine& engine, bool testMode, std::function<void()> onClose) {
   SceneObject& root = overlayRoot(engine, "AdInterstitial", kFullScreenSortOrder);
   backdrop(engine, root, {0.04f, 0.05f, 0.08f, 0.97f});
-  Image& card = widget<Image>(engine, root, "Creative", {880.f, 500.f}, {0.f, -10.f}, {0.16f, 0.42f, 0.75f, 1.f});
+  Image& card = addWidget<Image>(engine, root, "Creative", {880.f, 500.f}, {0.f, -10.f}, {0.16f, 0.42f, 0.75f, 1.f});
   card.sprite = "rounded";
   card.raycastTarget = false;
   SceneObject& c = card.object();
@@ -100,10 +91,10 @@ InterstitialOverlay buildInterstitialOverlay(Engine& engine, bool testMode, std:
 VideoOverlay buildVideoOverlay(Engine& engine, bool testMode, std::function<void()> onSkip) {
   SceneObject& root = overlayRoot(engine, "AdVideo", kFullScreenSortOrder);
   backdrop(engine, root, {0.f, 0.f, 0.f, 1.f});
-  Image& screen = widget<Image>(engine, root, "Screen", {1000.f, 560.f}, {0.f, 0.f}, {0.1f, 0.12f, 0.16f, 1.f});
+  Image& screen = addWidget<Image>(engine, root, "Screen", {1000.f, 560.f}, {0.f, 0.f}, {0.1f, 0.12f, 0.16f, 1.f});
   screen.raycastTarget = false;
   SceneObject& s = screen.object();
-  Image& picture = widget<Image>(engine, s, "Picture", {160.f, 160.f}, {0.f, 40.f}, {0.95f, 0.7f, 0.15f, 1.f});
+  Image& picture = addWidget<Image>(engine, s, "Picture", {160.f, 160.f}, {0.f, 40.f}, {0.95f, 0.7f, 0.15f, 1.f});
   picture.sprite = "circle";
   picture.raycastTarget = false;
   label(engine, s, "Title", "VIDEO ADVERT", 48.f, {900.f, 60.f}, {0.f, 200.f});
@@ -114,7 +105,7 @@ VideoOverlay buildVideoOverlay(Engine& engine, bool testMode, std::function<void
   countdown.pivot = {0.f, 1.f};
   countdown.alignment = TextAlign::Left;
 
-  ProgressBar& progress = widget<ProgressBar>(engine, root, "Progress", {1000.f, 10.f}, {0.f, -300.f}, {1.f, 1.f, 1.f, 1.f});
+  ProgressBar& progress = addWidget<ProgressBar>(engine, root, "Progress", {1000.f, 10.f}, {0.f, -300.f}, {1.f, 1.f, 1.f, 1.f});
   progress.fillColor = {0.95f, 0.7f, 0.15f, 1.f};
   progress.backColor = {0.3f, 0.3f, 0.3f, 1.f};
   progress.raycastTarget = false;

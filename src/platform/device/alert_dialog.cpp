@@ -2,22 +2,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
+#include "platform/ui/ui_build.h"
 #include "platform/ui/widgets.h"
 
 namespace hf {
 
 namespace {
 constexpr int kAlertSortOrder = 1000;  // above every canvas of the game
-
-template <class W>
-W& widget(Engine& engine, SceneObject& parent, const char* name, Vec2 size, Vec2 offset, Color color) {
-  SceneObject& o = engine.createObject(name, &parent);
-  W* w = o.addComponent<W>();
-  w->size = size;
-  w->offset = offset;
-  w->color = color;
-  return *w;
-}
 }  // namespace
 
 void AlertDialog::reflect(Reflector& r) {
@@ -48,16 +39,16 @@ SceneObject& showChoiceDialog(Engine& engine, std::string_view title, std::strin
   dialog->message = std::string(message);
 
   // A backdrop larger than any screen: it dims the game and takes the pointer so nothing behind is hit.
-  widget<Image>(engine, root, "Backdrop", {8000.f, 8000.f}, {0.f, 0.f}, {0.f, 0.f, 0.f, 0.45f});
-  Image& panel = widget<Image>(engine, root, "Panel", {640.f, 300.f}, {0.f, 0.f}, {0.13f, 0.15f, 0.2f, 0.96f});
+  addWidget<Image>(engine, root, "Backdrop", {8000.f, 8000.f}, {0.f, 0.f}, {0.f, 0.f, 0.f, 0.45f});
+  Image& panel = addWidget<Image>(engine, root, "Panel", {640.f, 300.f}, {0.f, 0.f}, {0.13f, 0.15f, 0.2f, 0.96f});
   panel.sprite = "rounded";
   SceneObject& p = panel.object();
 
-  Label& t = widget<Label>(engine, p, "Title", {600.f, 50.f}, {0.f, 100.f}, {1.f, 1.f, 1.f, 1.f});
+  Label& t = addWidget<Label>(engine, p, "Title", {600.f, 50.f}, {0.f, 100.f}, {1.f, 1.f, 1.f, 1.f});
   t.text = std::string(title);
   t.fontSize = 32.f;
   t.raycastTarget = false;
-  Label& m = widget<Label>(engine, p, "Message", {600.f, 130.f}, {0.f, 10.f}, {0.88f, 0.9f, 0.95f, 1.f});
+  Label& m = addWidget<Label>(engine, p, "Message", {600.f, 130.f}, {0.f, 10.f}, {0.88f, 0.9f, 0.95f, 1.f});
   m.text = std::string(message);
   m.fontSize = 22.f;
   m.raycastTarget = false;
@@ -70,13 +61,13 @@ SceneObject& showChoiceDialog(Engine& engine, std::string_view title, std::strin
     DialogChoice& choice = choices[i];
     const float x = firstX + static_cast<float>(i) * (kButtonWidth + kGap);
     const Color face = i == 0 ? Color{0.25f, 0.6f, 0.95f, 1.f} : Color{0.35f, 0.37f, 0.42f, 1.f};
-    Button& button = widget<Button>(engine, p, choice.objectName.c_str(), {kButtonWidth, 56.f}, {x, -105.f}, face);
+    Button& button = addWidget<Button>(engine, p, choice.objectName.c_str(), {kButtonWidth, 56.f}, {x, -105.f}, face);
     button.onClick.addListener([owner, action = std::move(choice.onChoose)](const Value&) {
       if (!owner || owner->closed()) return;  // one answer per dialog, also for two clicks in a frame
       owner->Close();
       if (action) action();
     });
-    Label& text = widget<Label>(engine, button.object(), "Text", {kButtonWidth, 56.f}, {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+    Label& text = addWidget<Label>(engine, button.object(), "Text", {kButtonWidth, 56.f}, {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
     text.text = choice.label;
     text.fontSize = 26.f;
     text.raycastTarget = false;
