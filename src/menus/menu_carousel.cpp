@@ -8,6 +8,7 @@
 #include "platform/core/field_codecs.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "settings/stored_values.h"
 #include "settings/xp_settings.h"
@@ -46,7 +47,9 @@ void MenuScript::reflect(Reflector& r) {
   r.field("menuType", &MenuScript::menuType)
       .field("menuCars", &MenuScript::menuCars)
       .field("shouldRotateCar", &MenuScript::shouldRotateCar)
-      .field("currentCar", &MenuScript::currentCar);
+      .field("currentCar", &MenuScript::currentCar)
+      .field("previousButton", &MenuScript::previousButton)
+      .field("nextButton", &MenuScript::nextButton);
   r.method("Next", &MenuScript::Next).method("Prev", &MenuScript::Prev);
 }
 
@@ -75,9 +78,8 @@ void MenuScript::update() {
   if (!started_) return;
   // The arrows step only a carousel on show: on another screen they move the keyboard's focus, and a
   // hidden carousel must not change the creature or course the player confirmed.
-  const SceneObject* shown = currentCar.get();
   const InputSystem* in = engine().system<InputSystem>();
-  if (in && shown && shown->activeInHierarchy()) {
+  if (in && arrowKeysStep()) {
     if (in->getKeyDown(Key::Left)) --index;
     if (in->getKeyDown(Key::Right)) ++index;
   }
@@ -95,6 +97,15 @@ void MenuScript::update() {
     }
   }
   store();
+}
+
+bool MenuScript::arrowKeysStep() const {
+  const SceneObject* shown = currentCar.get();
+  if (!shown || !shown->activeInHierarchy()) return false;
+  if (!previousButton && !nextButton) return true;
+  for (const Ref<Button>& b : {previousButton, nextButton})
+    if (Button* button = b.get(); button && pressReaches(engine(), button->object())) return true;
+  return false;
 }
 
 // The level reads the shown entry from the store; written only when it changes, as a write a frame

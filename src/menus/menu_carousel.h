@@ -13,6 +13,7 @@
 
 namespace hf {
 
+class Button;
 class Label;
 class SceneObject;
 class XPMenuWorldManager;
@@ -32,6 +33,9 @@ class MenuScript : public Component {
   std::vector<MenuCar> menuCars;
   bool shouldRotateCar = false;
   Ref<SceneObject> currentCar;  // the shown entry
+  // The carousel's arrow buttons: the arrow keys step it only while a press would reach one of
+  // them, so a popup or an alert over it keeps the entry it asks about. Unset: while it shows.
+  Ref<Button> previousButton, nextButton;
 
   void Next() { ++index; }
   void Prev() { --index; }
@@ -42,6 +46,7 @@ class MenuScript : public Component {
 
  private:
   void store();
+  bool arrowKeysStep() const;
   int index = 0;  // clamped to the entries every frame
   Vec3 initialRotation{0.f};
   bool started_ = false;

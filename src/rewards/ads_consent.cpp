@@ -20,7 +20,7 @@ void AdsConsent::ApplyOrAsk(Engine& engine) {
   asked_ = true;
   showChoiceDialog(engine, kTitle, kMessage,
                    {{"YES", "ConsentYesButton", [&engine] { answer(engine, true); }},
-                    {"NO", "ConsentNoButton", [&engine] { answer(engine, false); }}});
+                    {"NO", "ConsentNoButton", [&engine] { answer(engine, false); }, true}});
 }
 
 void AdsConsent::answer(Engine& engine, bool granted) {

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/tween_system.h"
 #include "platform/ui/widgets.h"
 #include "settings/configuration_director.h"
 #include "shop/locked_entries.h"
@@ -16,8 +17,10 @@ void XPBuyEntry::reflect(Reflector& r) {
   r.field("menuScript", &XPBuyEntry::menuScript)
       .field("buyButton", &XPBuyEntry::buyButton)
       .field("priceLabel", &XPBuyEntry::priceLabel)
-      .field("message", &XPBuyEntry::message);
-  r.method("Buy", &XPBuyEntry::Buy);
+      .field("message", &XPBuyEntry::message)
+      .field("confirmPopup", &XPBuyEntry::confirmPopup)
+      .field("confirmText", &XPBuyEntry::confirmText);
+  r.method("AskToBuy", &XPBuyEntry::AskToBuy).method("Buy", &XPBuyEntry::Buy).method("ClosePopup", &XPBuyEntry::ClosePopup);
 }
 
 SceneObject* XPBuyEntry::entryForSale() const {
@@ -41,7 +44,44 @@ void XPBuyEntry::update() {
     if (Label* p = priceLabel.get()) p->text = "Buy : $ " + groupedNumber(forSale->getComponent<Stats>()->cost);
 }
 
+void XPBuyEntry::fadePopup(float to, bool deactivateAfter) {
+  CanvasGroup* g = confirmPopup.get();
+  if (!g) return;
+  Ref<CanvasGroup> held = g;
+  auto done = [held, deactivateAfter] {
+    if (CanvasGroup* p = held.get(); p && deactivateAfter) p->object().setActive(false);
+  };
+  if (TweenSystem* tweens = engine().system<TweenSystem>()) {
+    tweens->alpha(*g, to, kFadeSeconds, TweenTime::Real, done);
+    return;
+  }
+  g->setAlpha(to);
+  done();
+}
+
+void XPBuyEntry::AskToBuy() {
+  SceneObject* entry = entryForSale();
+  if (!entry) return;
+  CanvasGroup* g = confirmPopup.get();
+  if (!g) {
+    Buy();
+    return;
+  }
+  const Stats* stats = entry->getComponent<Stats>();
+  if (Label* q = confirmText.get())
+    q->text = "Buy " + (stats->itemName.empty() ? entry->name() : stats->itemName) + " for $ " + groupedNumber(stats->cost) + "?";
+  const bool wasShown = g->object().activeSelf();
+  g->object().setActive(true);
+  if (wasShown) rearmButtons(g->object());  // brought back while it faded out: YES works again
+  if (g->alpha < 1.f) fadePopup(1.f, false);
+}
+
+void XPBuyEntry::ClosePopup() {
+  if (CanvasGroup* g = confirmPopup.get(); g && g->object().activeSelf() && g->alpha > 0.f) fadePopup(0.f, true);
+}
+
 void XPBuyEntry::Buy() {
+  ClosePopup();
   SceneObject* entry = entryForSale();
   if (!entry) return;  // unlocked already (or nothing for sale): never paid for twice
   const int price = entry->getComponent<Stats>()->cost;

@@ -175,7 +175,9 @@ void XPMenuItemManager::update() {
 
 void XPMenuItemManager::BuyItemPressed(const std::string& kind) {
   if (CanvasGroup* g = buyPopupDisplay.get()) {
+    const bool wasShown = g->object().activeSelf();
     g->object().setActive(true);
+    if (wasShown) rearmButtons(g->object());  // brought back while it faded out: its YES works again
     if (g->alpha < 1.f) fade(*g, 1.f, false);
   }
   if (Label* l = popUpCost.get()) l->text = "cost : " + std::to_string(currentPressedButton ? currentPressedButton->cost : 0);
@@ -183,7 +185,8 @@ void XPMenuItemManager::BuyItemPressed(const std::string& kind) {
 }
 
 void XPMenuItemManager::DoBuyFinalPressed() {
-  // The popup can be confirmed again while it fades: never past the limit its button stood for.
+  // Its YES acts once a showing (the scene sets it so); called by name it could come again while
+  // the popup fades: never past the limit its button stood for.
   const bool ok = atLimit(currentItemBeingBought) || BuyItem();
   if (CanvasGroup* g = buyPopupDisplay.get(); g && g->alpha > 0.f) fade(*g, 0.f, true);
   if (!ok)

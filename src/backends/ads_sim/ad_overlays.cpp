@@ -26,7 +26,9 @@ Label& label(Engine& engine, SceneObject& parent, const char* name, const std::s
 SceneObject& overlayRoot(Engine& engine, const char* name, int sortOrder) {
   SceneObject& root = engine.createObject(name);
   root.keepAcrossScenes();
-  root.addComponent<Canvas>()->sortOrder = sortOrder;
+  Canvas* canvas = root.addComponent<Canvas>();
+  canvas->sortOrder = sortOrder;
+  canvas->navigation = true;  // its buttons take the keyboard and the pad, as the game's screens do
   return root;
 }
 
@@ -35,6 +37,7 @@ Button& cornerButton(Engine& engine, SceneObject& root, const char* name, const 
   Button& b = addWidget<Button>(engine, root, name, size, {-24.f, -24.f}, {0.2f, 0.2f, 0.22f, 0.9f});
   b.anchor = {1.f, 1.f};
   b.pivot = {1.f, 1.f};
+  b.cancel = true;  // Escape, the back key or pad B close the advert as the button does
   b.onClick.addListener([fn = std::move(onClick)](const Value&) {
     if (fn) fn();
   });
@@ -81,7 +84,7 @@ InterstitialOverlay buildInterstitialOverlay(Engine& engine, bool testMode, std:
   label(engine, c, "Title", "ADVERT", 72.f, {800.f, 90.f}, {0.f, 120.f});
   label(engine, c, "Message", "A full-screen advert of the banner network", 28.f, {800.f, 40.f}, {0.f, 20.f},
         {0.9f, 0.93f, 1.f, 1.f});
-  label(engine, c, "Hint", "Close it with the button in the corner", 22.f, {800.f, 32.f}, {0.f, -150.f},
+  label(engine, c, "Hint", "Close it with the button in the corner, Esc or pad B", 22.f, {800.f, 32.f}, {0.f, -150.f},
         {0.8f, 0.85f, 0.95f, 1.f});
   if (testMode) label(engine, root, "TestBadge", "Test Ad", 22.f, {200.f, 30.f}, {0.f, 300.f}, {1.f, 0.4f, 0.4f, 1.f});
   Button& close = cornerButton(engine, root, "AdCloseButton", "X", {72.f, 72.f}, std::move(onClose));

@@ -1,6 +1,8 @@
 // What the simulated ad network draws, built with the engine's UI toolkit on canvases of their own
 // that survive scene loads: a banner strip at the top, a full-screen interstitial with a close button
 // ("AdCloseButton") and a video screen with a count-down and a skip button ("AdSkipButton").
+// The full-screen ones take the keyboard and the pad: Return or pad A presses the framed button,
+// Escape, the back key or pad B press the close or skip button.
 // Layout and state only; SimulatedAds decides when they come and go.
 #pragma once
 #include <functional>

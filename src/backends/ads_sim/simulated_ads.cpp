@@ -217,6 +217,10 @@ void SimulatedAds::runFullScreen(double dt) {
   if (!f.video) {
     if (Button* close = f.interOverlay.close.get(); close && f.elapsed >= settings_.closeAfterSeconds)
       close->interactable = true;
+    if (!f.closeRequested && f.interOverlay.root && f.elapsed >= settings_.interstitialSeconds) {
+      engine_.log().info("Ads: the interstitial closes by itself");
+      f.closeRequested = true;
+    }
     if (f.closeRequested || !f.interOverlay.root) closeFullScreen(std::nullopt);
     return;
   }

@@ -30,6 +30,7 @@ struct SimulatedAdsSettings {
   float skipAfterSeconds = 5.f; // with the answer Skip, the viewer skips this far in
   float failAfterSeconds = 0.5f;
   float closeAfterSeconds = 1.f;  // an interstitial's close button works after this long
+  float interstitialSeconds = 15.f;  // an interstitial left open closes by itself after this long
   std::string defaultPlacement = "video";
   std::vector<std::string> placements;  // the video placements besides the default
 };

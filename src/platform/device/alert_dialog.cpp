@@ -23,7 +23,7 @@ void AlertDialog::Close() {
 }
 
 SceneObject& showAlertDialog(Engine& engine, std::string_view title, std::string_view message) {
-  return showChoiceDialog(engine, title, message, {{"OK", "OK", {}}});
+  return showChoiceDialog(engine, title, message, {{"OK", "OK", {}, true}});
 }
 
 SceneObject& showChoiceDialog(Engine& engine, std::string_view title, std::string_view message,
@@ -34,6 +34,7 @@ SceneObject& showChoiceDialog(Engine& engine, std::string_view title, std::strin
   root.keepAcrossScenes();
   Canvas* canvas = root.addComponent<Canvas>();
   canvas->sortOrder = kAlertSortOrder + stacked;
+  canvas->navigation = true;  // the keyboard and the pad answer it, as the menus
   AlertDialog* dialog = root.addComponent<AlertDialog>();
   dialog->title = std::string(title);
   dialog->message = std::string(message);
@@ -62,6 +63,8 @@ SceneObject& showChoiceDialog(Engine& engine, std::string_view title, std::strin
     const float x = firstX + static_cast<float>(i) * (kButtonWidth + kGap);
     const Color face = i == 0 ? Color{0.25f, 0.6f, 0.95f, 1.f} : Color{0.35f, 0.37f, 0.42f, 1.f};
     Button& button = addWidget<Button>(engine, p, choice.objectName.c_str(), {kButtonWidth, 56.f}, {x, -105.f}, face);
+    button.cancel = choice.isCancel;
+    button.oncePerShowing = true;
     button.onClick.addListener([owner, action = std::move(choice.onChoose)](const Value&) {
       if (!owner || owner->closed()) return;  // one answer per dialog, also for two clicks in a frame
       owner->Close();

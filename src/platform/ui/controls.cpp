@@ -112,17 +112,26 @@ void Button::reflect(Reflector& r) {
   r.field("interactable", &Button::interactable)
       .field("navigation", &Button::navigation)
       .field("cancel", &Button::cancel)
-      .field("onClick", &Button::onClick);
+      .field("oncePerShowing", &Button::oncePerShowing)
+      .field("onClick", &Button::onClick)
+      .method("Rearm", &Button::rearm);
   // Click returns whether it fired; called by name the answer is not needed.
   r.info().methods.push_back({"Click", [](Component& c, const Value&) { static_cast<Button&>(c).click(); }});
 }
 
-bool Button::canClick() const { return interactable && isActiveAndEnabled() && effectiveInteractable(); }
+bool Button::canClick() const {
+  return interactable && !spent_ && isActiveAndEnabled() && effectiveInteractable();
+}
 
 bool Button::click() {
   if (!canClick()) return false;
+  if (oncePerShowing) spent_ = true;  // before the handlers: one that clicks again is refused too
   onClick.invoke({}, &engine().log());
   return true;
+}
+
+void rearmButtons(SceneObject& root) {
+  for (Button* b : root.getComponentsInChildren<Button>(true)) b->rearm();
 }
 
 void Toggle::reflect(Reflector& r) {

@@ -247,6 +247,8 @@ SceneObject* findControlByName(Engine& engine, std::string_view objectName) {
   return target;
 }
 
+bool pressReaches(Engine& engine, SceneObject& control) { return reachedAt(engine, control).has_value(); }
+
 std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName) {
   SceneObject* target = findControlByName(engine, objectName);
   return target ? reachedAt(engine, *target) : std::nullopt;

@@ -103,6 +103,9 @@ SceneObject* findControlByName(Engine& engine, std::string_view objectName);
 // with a widget but neither a button nor a toggle (an on-screen joystick) is reached where it is
 // the topmost widget.
 std::optional<Vec2> controlScreenCenter(Engine& engine, std::string_view objectName);
+// Whether a press at the centre of that control would reach it now (on show, uncovered,
+// interactable): a screen uses it to leave keys alone while a popup or an alert covers it.
+bool pressReaches(Engine& engine, SceneObject& control);
 
 // Clicks the Button (or flips the Toggle) of the object findControlByName gives: of the active ones
 // of that name, the one a press would reach, else the first whose control can be clicked now (else

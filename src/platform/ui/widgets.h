@@ -120,13 +120,31 @@ class Button : public UiElement {
   bool interactable = true;
   NavigationMode navigation = NavigationMode::Automatic;
   bool cancel = false;  // the back key (Escape, pad B) clicks it while it is on show
+  // Acts once per showing: the first click fires, every later one is refused until the button is
+  // shown again (its object, or one above, activated again; or rearm() by the code that shows its
+  // popup). For every button that pays, buys or confirms: a double click, a click in the frame
+  // after or a key held down never pays twice.
+  bool oncePerShowing = false;
   Event onClick;
   // A press and release on the button (touch, mouse, script): fires onClick when interactable.
   // Returns whether it fired.
   bool click();
-  // Interactable itself and through its groups, on an active object, enabled.
+  // Interactable itself and through its groups, on an active object, enabled, and not spent.
   bool canClick() const;
+  // A once-per-showing button that has acted in this showing.
+  bool spent() const { return spent_; }
+  // Its screen is shown again: it takes a press again.
+  void rearm() { spent_ = false; }
+
+  void onEnable() override { rearm(); }
+
+ private:
+  bool spent_ = false;
 };
+
+// Rearms every once-per-showing button in the subtree of `root` (a popup shown again without having
+// been deactivated, as one brought back while it was still fading out).
+void rearmButtons(SceneObject& root);
 
 class Toggle : public UiElement {
   HF_COMPONENT(Toggle, UiElement)
