@@ -87,12 +87,18 @@ TEST_F(MenuSceneTest, TheWayFromTheLoaderThroughEveryStepIntoTheLevelByMouse) {
   EXPECT_EQ(labelText("Canvas/PlayerMenu/CostLabel"), "Cost : $ 2,000");
   EXPECT_EQ(labelText("Canvas/PlayerMenu/LockedLabel"), "Locked");
   EXPECT_FALSE(press("PlayerMenuButton"));  // locked: OK does nothing
-  ASSERT_TRUE(press("BuyPlayerButton"));
+  ASSERT_TRUE(press("BuyPlayerButton"));     // it asks first, with the price
+  run(0.4);
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/BuyPlayerPopup/Question"), "Buy Rex for $ 2,000?");
+  EXPECT_EQ(ConfigurationDirector::Player::Money(), 6000);
+  EXPECT_FALSE(shows("PlayerMenuButton"));  // the popup covers the screen
+  ASSERT_TRUE(press("BuyPlayerConfirmButton"));
   EXPECT_EQ(ConfigurationDirector::Player::Money(), 4000);
   EXPECT_EQ(engine.prefs().getInt("Rex"), 1);
   frames(1);
   EXPECT_EQ(labelText("Canvas/PlayerMenu/LockedLabel"), "");
   EXPECT_EQ(labelText("Canvas/Wallet/MoneyLabel"), "4,000");
+  run(0.4);  // the popup fades out
   ASSERT_TRUE(press("PlayerMenuButton"));
   EXPECT_EQ(XPSettings::currentBike, "Rex");
   EXPECT_FLOAT_EQ(XPSettings::hp, 55.f);  // the shown creature's values go to the level
@@ -116,7 +122,11 @@ TEST_F(MenuSceneTest, TheWayFromTheLoaderThroughEveryStepIntoTheLevelByMouse) {
   ASSERT_TRUE(press("CourseNextButton"));
   EXPECT_EQ(labelText("Canvas/LevelMenu/CostLabel"), "Cost : $ 3,000");
   ASSERT_TRUE(press("BuyCourseButton"));
+  run(0.4);
+  EXPECT_EQ(labelText("Canvas/LevelMenu/BuyCoursePopup/Question"), "Buy Level2 for $ 3,000?");
+  ASSERT_TRUE(press("BuyCourseConfirmButton"));
   EXPECT_EQ(ConfigurationDirector::Player::Money(), 700);
+  run(0.4);
   ASSERT_TRUE(press("CourseMenuButton"));
   EXPECT_EQ(scene(), "Loader");
   EXPECT_EQ(XPSettings::CurrentLevelToLoad, "BuildLevel1");
@@ -158,7 +168,29 @@ TEST_F(MenuSceneTest, EveryScreenCanBeWorkedWithTheKeyboardAlone) {
   EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : Rex");
   EXPECT_EQ(focusName(), "BuyPlayerButton");  // OK went locked: the focus found the next control
   key(Key::Return);
+  run(0.4);
+  EXPECT_EQ(focusName(), "BuyPlayerConfirmButton");  // the question takes the focus
+  key(Key::Escape);                                  // no: nothing bought
+  run(0.4);
+  EXPECT_EQ(engine.prefs().getInt("Rex"), 0);
+  EXPECT_EQ(ConfigurationDirector::Player::Money(), 2500);
+  EXPECT_EQ(focusName(), "BuyPlayerButton");
+  key(Key::Right);  // the carousel steps again once the question has gone
+  frames(1);
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : Trike");
+  key(Key::Left);
+  frames(1);
+  EXPECT_EQ(focusName(), "BuyPlayerButton");
+  key(Key::Return);
+  run(0.4);
+  key(Key::Right);  // under the question the arrows go between its buttons, not the creatures
+  EXPECT_EQ(focusName(), "BuyPlayerCloseButton");
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : Rex");
+  key(Key::Left);
+  key(Key::Return);
   EXPECT_EQ(engine.prefs().getInt("Rex"), 1);
+  EXPECT_EQ(ConfigurationDirector::Player::Money(), 500);
+  run(0.4);
   key(Key::Up);
   EXPECT_EQ(focusName(), "PlayerMenuButton");
   key(Key::Return);
