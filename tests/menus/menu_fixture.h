@@ -99,6 +99,28 @@ class MenuTest : public EngineTest {
         false);
     return found;
   }
+  // Where a player clicks the button: the middle of it, in pointer pixels.
+  Vec2 centreOf(const Button& b) {
+    const Canvas* c = b.canvas();
+    const Vec4 r = b.canvasRect();
+    return c->canvasToScreen({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, c->screenPixels());
+  }
+  // Two clicks of the mouse on the button, `gapFrames` frames apart (1: in the next frame; 3: 90 ms
+  // at 30 frames a second, a real double click), then a frame for what they set going. The number
+  // of clicks that fired.
+  int doubleClick(const std::string& name, int gapFrames) {
+    Button* b = buttonNamed(name);
+    if (!b) return 0;
+    const Vec2 at = centreOf(*b);
+    auto clicks = std::make_shared<int>(0);
+    b->onClick.addListener([clicks](const Value&) { ++*clicks; });
+    for (int i = 0; i < 2; ++i) {
+      input->pushEvent({InputEvent::Type::PointerDown, Key::Unknown, {}, 0.f, at, 0});
+      input->pushEvent({InputEvent::Type::PointerUp, Key::Unknown, {}, 0.f, at, 0});
+      frames(i == 0 ? gapFrames : 1);
+    }
+    return *clicks;
+  }
   // A press and release of the mouse at the middle of the button, as a player clicks: it reaches the
   // button only when nothing covers it. Three frames: down, up, and one for what the click set going.
   bool press(const std::string& name) {

@@ -66,6 +66,44 @@ TEST_F(AdsMediatorTest, TheFirstStartAsksForConsentOnceAndTheAnswerIsKept) {
   EXPECT_EQ(countOf("setConsent:true"), 1);
 }
 
+TEST_F(AdsMediatorTest, TheQuestionTakesTheKeysAndThePadAndEscapeSaysNo) {
+  StandardInput& input = engine.addSystem(std::make_unique<StandardInput>(engine));
+  auto press = [&](InputEvent e) {
+    input.pushEvent(e);
+    frames(1);
+    e.type = e.type == InputEvent::Type::KeyDown ? InputEvent::Type::KeyUp : InputEvent::Type::ButtonUp;
+    input.pushEvent(e);
+    frames(1);
+  };
+  auto key = [](Key k) { return InputEvent{InputEvent::Type::KeyDown, k, {}, 0.f, Vec2(0.f), 0}; };
+  auto pad = [](const char* b) { return InputEvent{InputEvent::Type::ButtonDown, Key::Unknown, b, 0.f, Vec2(0.f), 0}; };
+  const struct {
+    const char* how;
+    std::vector<InputEvent> presses;
+    int answer;
+  } kCases[] = {
+      {"Escape", {key(Key::Escape)}, 0},
+      {"the back key", {key(Key::AndroidBack)}, 0},
+      {"pad B", {pad("pad B")}, 0},
+      {"Return shows the frame on YES, then presses it", {key(Key::Return), key(Key::Return)}, 1},
+      {"pad A twice", {pad("pad A"), pad("pad A")}, 1},
+      {"the arrows to NO, then Return", {key(Key::Down), key(Key::Right), key(Key::Return)}, 0},
+      {"the d-pad to NO, then pad A", {pad("pad Down"), pad("pad Right"), pad("pad A")}, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.how);
+    AdsConsent::resetStatics();
+    prefs().deleteKey(AdsConsent::kKey);
+    mediator(false, false);
+    frames(1);
+    ASSERT_NE(engine.find("AlertDialog"), nullptr);
+    for (const InputEvent& e : c.presses) press(e);
+    frames(1);
+    EXPECT_EQ(engine.find("AlertDialog"), nullptr);
+    EXPECT_EQ(prefs().getInt(AdsConsent::kKey, -1), c.answer);
+  }
+}
+
 TEST_F(AdsMediatorTest, NoAutomaticAdvertUntilSixHundredSecondsAfterTheFirstStart) {
   answerConsent();
   const std::pair<double, bool> cases[] = {{-1, false}, {0, false}, {600, false}, {601, true}};

@@ -1,10 +1,12 @@
 // The simulated ad network: initialising takes a moment, readiness per placement comes and goes,
 // shows open drawn overlays and end with Finished, Skipped or Failed, heard later on the main loop
 // through the listeners; the answer setting chooses fill, no fill, failure or a skipping viewer.
+// The full-screen adverts take the keyboard and the pad; an interstitial left open closes by itself.
 #include <gtest/gtest.h>
 
 #include "backends/ads_sim/simulated_ads.h"
 #include "platform/core/engine.h"
+#include "platform/input/standard_input.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
@@ -29,7 +31,10 @@ struct Net {
   Heard heard;
   std::vector<ShowResult> results;
 
+  StandardInput* input = nullptr;
+
   explicit Net(AdsFill answer) {
+    input = &engine.addSystem(std::make_unique<StandardInput>(engine));
     engine.addSystem(std::make_unique<UiSystem>(engine));
     SimulatedAdsSettings s;
     s.answer = answer;
@@ -45,6 +50,16 @@ struct Net {
     return [this](ShowResult r) { results.push_back(r); };
   }
   bool shown(const char* name) { return engine.find(name) != nullptr; }
+  // A key or a pad button pressed and let go, a frame each.
+  void tap(Key k, const char* padButton = nullptr) {
+    using T = InputEvent::Type;
+    input->pushEvent(padButton ? InputEvent{T::ButtonDown, Key::Unknown, padButton, 0.f, Vec2(0.f), 0}
+                               : InputEvent{T::KeyDown, k, {}, 0.f, Vec2(0.f), 0});
+    frames(1);
+    input->pushEvent(padButton ? InputEvent{T::ButtonUp, Key::Unknown, padButton, 0.f, Vec2(0.f), 0}
+                               : InputEvent{T::KeyUp, k, {}, 0.f, Vec2(0.f), 0});
+    frames(1);
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.step(1.0 / 30.0);
   }
@@ -190,6 +205,72 @@ TEST(SimulatedAds, TheInterstitialCoversTheScreenUntilItsCloseButtonIsClicked) {
   EXPECT_FALSE(n.engine.appPaused());
   // Interstitials tell the video listeners nothing.
   EXPECT_EQ(n.heard.lines, (std::vector<std::string>{"ready:video", "ready:rewardedVideo"}));
+}
+
+TEST(SimulatedAds, TheInterstitialClosesByEscapeThePadOrReturnOnceItsCloseButtonIsLive) {
+  const struct {
+    const char* how;
+    std::vector<std::pair<Key, const char*>> presses;
+  } kWays[] = {
+      {"Escape", {{Key::Escape, nullptr}}},
+      {"the back key", {{Key::AndroidBack, nullptr}}},
+      {"pad B", {{Key::Unknown, "pad B"}}},
+      {"Return, the first showing the frame", {{Key::Return, nullptr}, {Key::Return, nullptr}}},
+      {"pad A, the first showing the frame", {{Key::Unknown, "pad A"}, {Key::Unknown, "pad A"}}},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.how);
+    Net n(AdsFill::Fill);
+    n.startNetworks();
+    n.run(3.2);
+    n.ads->showInterstitial();
+    n.frames(1);
+    n.tap(Key::Escape);  // before its close button works: it stays
+    EXPECT_TRUE(n.shown("AdInterstitial"));
+    n.run(1);
+    for (const auto& [k, padButton] : way.presses) n.tap(k, padButton);
+    n.frames(1);
+    EXPECT_FALSE(n.shown("AdInterstitial"));
+    EXPECT_FALSE(n.engine.appPaused());
+  }
+}
+
+TEST(SimulatedAds, AnInterstitialLeftOpenClosesByItself) {
+  Net n(AdsFill::Fill);
+  n.startNetworks();
+  n.run(3.2);
+  n.ads->showInterstitial();
+  n.run(n.ads->settings().interstitialSeconds - 0.5);
+  EXPECT_TRUE(n.shown("AdInterstitial"));
+  n.run(1);
+  EXPECT_FALSE(n.shown("AdInterstitial"));
+  EXPECT_FALSE(n.engine.appPaused());
+}
+
+TEST(SimulatedAds, EscapeOrPadBSkipsAVideoAndReturnOnItsFramedSkipButtonToo) {
+  for (const char* padButton : {static_cast<const char*>(nullptr), "pad B"}) {
+    Net n(AdsFill::Fill);
+    n.startNetworks();
+    n.run(3.2);
+    n.ads->showVideo("rewardedVideo", n.keep());
+    n.run(2);
+    n.tap(Key::Escape, padButton);
+    n.frames(2);
+    EXPECT_EQ(n.results, (std::vector<ShowResult>{ShowResult::Skipped}));
+    EXPECT_FALSE(n.shown("AdVideo"));
+  }
+  Net n(AdsFill::Fill);
+  n.startNetworks();
+  n.run(3.2);
+  n.ads->showVideo("rewardedVideo", n.keep());
+  n.run(2);
+  n.tap(Key::Down);  // the frame shows on the skip button
+  const UiNavigation& nav = n.engine.system<UiSystem>()->navigation();
+  ASSERT_TRUE(nav.focusVisible());
+  EXPECT_EQ(nav.focus()->object().name(), "AdSkipButton");
+  n.tap(Key::Return);
+  n.frames(2);
+  EXPECT_EQ(n.results, (std::vector<ShowResult>{ShowResult::Skipped}));
 }
 
 TEST(SimulatedAds, TheBannerIsAStripAtTheTopOnceLoadedAndNeverWithoutFill) {
