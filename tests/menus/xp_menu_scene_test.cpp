@@ -10,6 +10,7 @@
 #include "menus/menu_carousel.h"
 #include "menus/menu_fixture.h"
 #include "menus/xp_menu_world_manager.h"
+#include "rewards/prize_panels.h"
 #include "settings/configuration_director.h"
 #include "settings/xp_settings.h"
 #include "shop/xp_load_data.h"
@@ -201,6 +202,33 @@ TEST_F(MenuSceneTest, EveryScreenCanBeWorkedWithTheKeyboardAlone) {
   run(0.5);
   EXPECT_EQ(nav().currentMenu, Menus::HOME);
   EXPECT_TRUE(shows("SettingsButton"));  // the home screen whole again
+}
+
+TEST_F(MenuSceneTest, TheMenusPopupsTakeTheFrameAndEscapeClosesThemWithoutPaying) {
+  setMoney(100);
+  openMenu();
+  ASSERT_TRUE(press("SocialMediaButton"));
+  run(0.5);
+  ASSERT_TRUE(press("ShareButton"));
+  run(0.2);
+  key(Key::Down);
+  EXPECT_EQ(focusName(), "ShareYesButton");  // the popup's own buttons, nothing behind it
+  key(Key::Escape);
+  frames(1);
+  EXPECT_FALSE(object("Canvas/SharePopup").activeSelf());
+  EXPECT_EQ(engine.prefs().getInt("Facebook"), 0);
+  EXPECT_TRUE(shows("SocialMediaCloseButton"));  // the panel stays; a second Escape leaves it
+  key(Key::Escape);
+  run(0.5);
+  EXPECT_TRUE(shows("MenuStartButton"));
+
+  on<XPPanelPrize>("Canvas/MainMenu/FreePrizeSlot").ShowFreePrizePopUp(true);
+  frames(1);
+  EXPECT_EQ(focusName(), "PrizeCollectButton");  // the frame in use goes onto the popup
+  key(Key::Escape);  // the popup's X: no prize paid
+  frames(1);
+  EXPECT_FALSE(object("Canvas/PrizePopup").activeSelf());
+  EXPECT_EQ(ConfigurationDirector::Player::Money(), 100);
 }
 
 TEST_F(MenuSceneTest, TheLevelsPanelsTakeTheKeyboardAndTheArrowsInPlayNeverReachPause) {
