@@ -152,13 +152,14 @@ bool UiNavigation::cancel() {
 void UiNavigation::update(const InputSystem& in) {
   UiElement* f = focus_.get();
   // Only a focus on show is followed each frame (a hidden one is checked when a key shows it).
-  if (f && visible_ && !onShow(*f)) {
-    // Its screen went away: the next screen's first control takes over, as the player expects.
+  if (visible_ && (!f || !onShow(*f))) {
+    // Its screen went away (an alert closed and was destroyed with its button): the next screen's
+    // first control takes over, as the player expects.
     const std::vector<UiElement*> shown = controlsOnShow();
     if (shown.empty()) {
-      if (!f->isActiveAndEnabled()) clear();
+      if (f && !f->isActiveAndEnabled()) focus_ = nullptr;  // shown again on the next screen to come
     } else {
-      setFocus(shown.front(), visible_);
+      setFocus(shown.front(), true);
     }
   }
   auto pressed = [&](Key k, std::string_view padButton) { return in.getKeyDown(k) || in.getButtonDown(padButton); };

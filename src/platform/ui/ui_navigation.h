@@ -41,8 +41,8 @@ class UiNavigation {
   // Clicks the topmost cancel button on show.
   bool cancel();
 
-  // Once a frame: a focus that left the screen goes to the first control on show, then the keys
-  // and the pad are read.
+  // Once a frame: a focus in use that left the screen (or went with its control) goes to the first
+  // control on show, as soon as there is one; then the keys and the pad are read.
   void update(const InputSystem& input);
   void clear() { focus_ = nullptr, visible_ = false; }
 
