@@ -104,8 +104,10 @@ TEST_F(OncePerShowingTest, ScriptsKeysAndThePadAreRefusedTooUntilItIsShownAgain)
 }
 
 TEST_F(OncePerShowingTest, ItsHandlerClickingItAgainIsRefused) {
-  int inner = 0;
-  yes->onClick.addListener([&](const Value&) { inner += yes->click() ? 1 : 0; });
+  int inner = 0, depth = 0;
+  yes->onClick.addListener([&](const Value&) {
+    if (++depth == 1) inner += yes->click() ? 1 : 0;  // once: a button without the flag would recurse
+  });
   EXPECT_TRUE(yes->click());
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(inner, 0);
