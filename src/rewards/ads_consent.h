@@ -1,8 +1,7 @@
 // The data-privacy question of the adverts: asked once, at the first start that sets the ads up,
 // answered with "ConsentYesButton" or "ConsentNoButton" (Escape or pad B say no), stored under
-// "AdsConsent" (1 yes, 0 no) and
-// handed to the ad network then and at every later start. Until the player answers, the network
-// has no consent (adverts are not personalised).
+// "AdsConsent" (1 yes, 0 no) and handed to the ad network then and at every later start. Until the
+// player answers, the network has no consent (adverts are not personalised).
 #pragma once
 #include <string>
 
