@@ -62,6 +62,7 @@ void CameraFollow::update() {
   const SceneObject* t = target.get();
   if (!t || !followTarget.get()) return;
   follow();
+  if (!GameManager::hasGameStarted) keepAboveWater();
   const Vec3 at = t->transform().position();
   Transform& cam = transform();
   const Vec3 look = at - cam.position();
@@ -115,6 +116,25 @@ void CameraFollow::follow() {
   const float nearest = std::min(length, minPullInDistance());
   if (nearest > 0.f && glm::dot(hit.point - targetPos, away) - 0.3f < nearest) cam.setPosition(targetPos + away * nearest);
   else cam.setPosition(hit.point - away * 0.3f);
+}
+
+void CameraFollow::keepAboveWater() {
+  Transform& cam = transform();
+  Vec3 at = cam.position();
+  bool raised = false;
+  for (SceneObject* water : engine().findAllWithTag("Water")) {
+    const Collider* volume = water->getComponent<Collider>();
+    if (!volume || !volume->inWorld()) continue;
+    const Bounds b = volume->bounds();
+    const Vec3 lo = b.min(), hi = b.max();
+    const float surface = hi.y + kAboveWater;
+    if (at.x < lo.x || at.x > hi.x || at.z < lo.z || at.z > hi.z || at.y < lo.y || at.y >= surface) continue;
+    at.y = surface;
+    raised = true;
+  }
+  if (!raised) return;
+  cam.setPosition(at);
+  showFilter(waterFilter.get(), false);
 }
 
 float CameraFollow::minPullInDistance() const {
