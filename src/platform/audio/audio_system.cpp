@@ -156,6 +156,11 @@ void AudioSystem::playClipAtPoint(std::string_view clip, const Vec3& position, f
   playOneShot(clip, AudioBus::Effects, volume * m.gain, 1.f, m.pan);
 }
 
+void AudioSystem::playUiPress() {
+  const SoundBank& bank = state_->clips.bank();
+  if (!bank.uiPressClip.empty()) playOneShot(bank.uiPressClip, AudioBus::Effects, bank.uiPressVolume);
+}
+
 // ---- sources --------------------------------------------------------------------------------
 
 VoiceId AudioSystem::startSource(AudioSource& source, float delay) {

@@ -67,6 +67,9 @@ class AudioSystem : public EngineSystem {
   // A clip by name, once, at a point of the world.
   void playClipAtPoint(std::string_view clip, const Vec3& position, float volume = 1.f);
 
+  // The sound of a ui press (the bank's uiPressClip), if the bank names one.
+  void playUiPress();
+
   // Bus volumes follow the player's settings ("Audio.MusicVolume", "Audio.SFXVolume"), 0..1.
   void setBusVolume(AudioBus bus, float volume);
   float busVolume(AudioBus bus) const;

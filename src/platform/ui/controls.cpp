@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
 #include "platform/ui/ui_codecs.h"
@@ -107,6 +108,13 @@ void ProgressBar::reflect(Reflector& r) { Base::reflect(r); }
 
 // ---- buttons and toggles ---------------------------------------------------------------------
 
+namespace {
+// Every press that works is heard: the sound is the one the game's sound bank names for presses.
+void playPressSound(Engine& engine) {
+  if (AudioSystem* audio = engine.system<AudioSystem>()) audio->playUiPress();
+}
+}  // namespace
+
 void Button::reflect(Reflector& r) {
   Base::reflect(r);
   r.field("interactable", &Button::interactable)
@@ -121,6 +129,7 @@ bool Button::canClick() const { return interactable && isActiveAndEnabled() && e
 
 bool Button::click() {
   if (!canClick()) return false;
+  playPressSound(engine());
   onClick.invoke({}, &engine().log());
   return true;
 }
@@ -145,6 +154,7 @@ bool Toggle::canClick() const { return interactable && isActiveAndEnabled() && e
 
 bool Toggle::click() {
   if (!canClick()) return false;
+  playPressSound(engine());
   setIsOn(!isOn_);
   return true;
 }

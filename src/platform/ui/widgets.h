@@ -121,8 +121,8 @@ class Button : public UiElement {
   NavigationMode navigation = NavigationMode::Automatic;
   bool cancel = false;  // the back key (Escape, pad B) clicks it while it is on show
   Event onClick;
-  // A press and release on the button (touch, mouse, script): fires onClick when interactable.
-  // Returns whether it fired.
+  // A press and release on the button (touch, mouse, keys, pad, script): fires onClick when
+  // interactable, with the sound bank's press sound. Returns whether it fired.
   bool click();
   // Interactable itself and through its groups, on an active object, enabled.
   bool canClick() const;
@@ -139,7 +139,7 @@ class Toggle : public UiElement {
   bool isOn() const { return isOn_; }
   void setIsOn(bool on);                // fires onValueChanged when it changed
   void setIsOnWithoutNotify(bool on) { isOn_ = on; }
-  bool click();                         // flips it when interactable
+  bool click();                         // flips it when interactable, with the press sound
   bool canClick() const;
 
  private:
