@@ -1,6 +1,7 @@
 #include "player/camera_follow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gameflow/game_manager.h"
 #include "platform/core/engine.h"
@@ -62,8 +63,10 @@ void CameraFollow::update() {
   const SceneObject* t = target.get();
   if (!t || !followTarget.get()) return;
   follow();
-  if (!GameManager::hasGameStarted) keepAboveWater();
-  const Vec3 at = t->transform().position();
+  Vec3 at = t->transform().position();
+  // Held above the water, it looks at the place the creature went down rather than down into the deep.
+  if (!GameManager::hasGameStarted)
+    if (const std::optional<float> top = keepAboveWater()) at.y = std::max(at.y, *top);
   Transform& cam = transform();
   const Vec3 look = at - cam.position();
   if (glm::length(look) < 1e-5f) return;
@@ -118,10 +121,10 @@ void CameraFollow::follow() {
   else cam.setPosition(hit.point - away * 0.3f);
 }
 
-void CameraFollow::keepAboveWater() {
+std::optional<float> CameraFollow::keepAboveWater() {
   Transform& cam = transform();
   Vec3 at = cam.position();
-  bool raised = false;
+  std::optional<float> top;
   for (SceneObject* water : engine().findAllWithTag("Water")) {
     const Collider* volume = water->getComponent<Collider>();
     if (!volume || !volume->inWorld()) continue;
@@ -130,11 +133,12 @@ void CameraFollow::keepAboveWater() {
     const float surface = hi.y + kAboveWater;
     if (at.x < lo.x || at.x > hi.x || at.z < lo.z || at.z > hi.z || at.y < lo.y || at.y >= surface) continue;
     at.y = surface;
-    raised = true;
+    top = hi.y;
   }
-  if (!raised) return;
+  if (!top) return top;
   cam.setPosition(at);
   showFilter(waterFilter.get(), false);
+  return top;
 }
 
 float CameraFollow::minPullInDistance() const {

@@ -6,6 +6,7 @@
 // the camera button; LerpCam slides its object along its own depth axis while the player
 // pushes forward.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ class CameraFollow : public Component {
  private:
   void follow();
   float minPullInDistance() const;  // minDistance at the target's present size
-  void keepAboveWater();
+  // Puts the camera above the water volume it is in, if any; the top of that volume, or nothing.
+  std::optional<float> keepAboveWater();
   // How far above the top of a water volume the camera is held while no game runs.
   static constexpr float kAboveWater = 0.6f;
   Ref<SceneObject> followTarget;  // "Camera Target", made on creation
