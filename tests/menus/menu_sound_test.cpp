@@ -1,5 +1,5 @@
 // The menus are heard, measured on what the engine hands its sound card frame by frame: the loader's
-// and the menu's music at the player's music volume, which the slider changes from the next frame,
+// and the menu's music at the player's music volume, one piece from the loader into the menu, which the slider changes from the next frame,
 // and a click at the effects volume on every press of a button or toggle, by pointer, keys or name.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "menus/menu_fixture.h"
 #include "platform/audio/audio_test_support.h"
 #include "settings/configuration_director.h"
+#include "settings/xp_settings.h"
 
 namespace hf::test {
 namespace {
@@ -45,6 +46,26 @@ TEST_F(MenuSoundTest, TheLoaderAndTheMenuPlayTheirMusicAtTheMusicVolume) {
     EXPECT_TRUE(audio->isPlaying("MenuMusic"));
     EXPECT_GT(rmsOf({out->samples.begin() + static_cast<std::ptrdiff_t>(from), out->samples.end()}), 0.02f) << "heard";
   }
+}
+
+TEST_F(MenuSoundTest, TheLoadersMusicGoesOnIntoTheMenuAndStopsForTheLevel) {
+  load("Loader");
+  run(0.5);
+  const VoiceId voice = audio->eventVoices("MenuMusic").front().id;
+  run(2.5);  // the loader loads the menu after 2 s
+  ASSERT_EQ(scene(), "XPMenu");
+  ASSERT_EQ(audio->eventVoices("MenuMusic").size(), 1u);
+  EXPECT_EQ(audio->eventVoices("MenuMusic").front().id, voice) << "one piece, not started again";
+  EXPECT_GT(audio->eventVoices("MenuMusic").front().clipSeconds(), 2.5);
+  // Into a game: the loader again, then the level, which has music of its own.
+  XPSettings::CurrentLevelToLoad = "BuildLevel1";
+  load("Loader");
+  EXPECT_EQ(audio->eventVoices("MenuMusic").front().id, voice);
+  run(3);
+  ASSERT_EQ(scene(), "BuildLevel1");
+  run(0.5);
+  EXPECT_FALSE(audio->isPlaying("MenuMusic"));
+  EXPECT_TRUE(audio->eventVoices("MenuMusic").empty());
 }
 
 TEST_F(MenuSoundTest, TheMusicSliderIsHeardFromTheNextFrame) {

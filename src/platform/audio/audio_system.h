@@ -99,6 +99,9 @@ class AudioSystem : public EngineSystem {
 
   void endFrame() override;
   void appPaused(bool paused) override;
+  // A scene change fades the sounds out, but looping music goes on into the next scene until that
+  // scene's first frame is done; an event the new scene plays again then goes on where it was, without
+  // starting over (music shared by two scenes sounds as one piece), and the rest fades out.
   void sceneUnloading() override;
 
  protected:
