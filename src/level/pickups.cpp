@@ -207,7 +207,7 @@ void Goal::loadNext() {
 }
 
 Routine Goal::loadAfterResults(std::string scene) {
-  co_await WaitForRealSeconds{resultsTime};
+  co_await WaitForRealSeconds{std::min(resultsTime, kLongestResults)};
   loadThroughLoader(engine(), scene);
 }
 

@@ -88,6 +88,7 @@ class Goal : public Component {
   int nextLevelIndex = 0;  // build index of the scene to load
   // Seconds (of real time) the level's results panel shows what the game earned before the next scene.
   float resultsTime = 4.f;
+  static constexpr float kLongestResults = 30.f;  // a scene's larger value waits this long
 
   float timeInside() const { return counter; }
 
