@@ -15,6 +15,7 @@
 #include "rewards/xp_ads_mediator.h"
 #include "settings/configuration_director.h"
 #include "settings/deployment_settings.h"
+#include "settings/load_through_loader.h"
 #include "settings/stored_values.h"
 #include "settings/xp_settings.h"
 
@@ -153,6 +154,7 @@ Routine GameManager::gameOver() {
   XPAdsMediator::ShowBanner(engine());
   engine().log().info("ShOW BANNER");
   hasGameStarted = false;  // every later GameOver is ignored from here on
+  playAudioEvent(engine(), "GameOver");
   co_await WaitForSeconds{3.f};
   ending_ = {};
   if (UIManager* ui = UIManager::Instance.get()) ui->ShowGameOver();
@@ -185,22 +187,9 @@ void GameManager::ContinueGame() {
   scoreMultiplier = 2;
 }
 
-void GameManager::loadThroughLoader(const std::string& wanted) {
-  XPSettings::CurrentLevelToLoad = wanted;
-  SceneManager& scenes = engine().scenes();
-  if (scenes.has(XPSettings::sceneLoader)) {
-    scenes.load(XPSettings::sceneLoader);
-    return;
-  }
-  // A build without the loader scene still changes scene rather than leaving the player stuck.
-  engine().log().warning(std::string("there is no scene \"") + XPSettings::sceneLoader + "\": loading \"" + wanted +
-                         "\" directly");
-  scenes.load(wanted);
-}
+void GameManager::ReloadGame() { loadThroughLoader(engine(), engine().scenes().activeSceneName()); }
 
-void GameManager::ReloadGame() { loadThroughLoader(engine().scenes().activeSceneName()); }
-
-void GameManager::LoadMenu() { loadThroughLoader(XPSettings::sceneMainMenu); }
+void GameManager::LoadMenu() { loadThroughLoader(engine(), XPSettings::sceneMainMenu); }
 
 void GameManager::LoadStore() {
   // The store's host is a deployment setting; the page is always the app's own.

@@ -74,7 +74,6 @@ class GameManager : public Component {
  private:
   Routine iStartGame();
   Routine gameOver();
-  void loadThroughLoader(const std::string& wanted);
   bool starting_ = false;
   RoutineId ending_;
 };

@@ -102,6 +102,18 @@ Samples buzzer() {
   return s;
 }
 
+// Three falling notes, the last one sagging: the game has ended.
+Samples gameOver() {
+  const Envelope env{0.01f, 0.08f, 0.7f, 0.12f};
+  Samples s = silence(1.1f);
+  mixInto(s, tone(Wave::Triangle, 392.f, 392.f, 0.24f, env, 0.8f), 0.f);
+  mixInto(s, tone(Wave::Triangle, 330.f, 330.f, 0.24f, env, 0.8f), 0.26f);
+  mixInto(s, tone(Wave::Triangle, 262.f, 240.f, 0.55f, env, 0.8f, 5.f, 0.01f), 0.52f);
+  lowPass(s, 0.45f);
+  scaleToPeak(s, 0.6f);
+  return s;
+}
+
 Samples bleat() {
   Samples s = tone(Wave::Saw, 420.f, 300.f, 0.55f, {0.03f, 0.1f, 0.8f, 0.15f}, 0.7f, 7.f, 0.04f);
   tremolo(s, 12.f, 0.5f);

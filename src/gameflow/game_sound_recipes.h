@@ -9,6 +9,7 @@ synth::Samples menuMusic();
 synth::Samples score();
 synth::Samples horn();
 synth::Samples buzzer();
+synth::Samples gameOver();
 synth::Samples bleat();
 synth::Samples eat();
 synth::Samples munch();

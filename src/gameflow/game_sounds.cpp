@@ -16,6 +16,7 @@ SoundBank gameSounds() {
       {"Score", "Score", B::Effects, 0.7f, false, 4},                // points scored
       {"TrackHit", "TrackHit", B::Effects, 1.f, false, 2},           // the horn button
       {"AlternativeSound", "AlternativeSound", B::Effects, 1.f, false, 1},  // time is up
+      {"GameOver", "GameOver", B::Effects, 0.9f, false, 1},          // the game has ended
       {"Bleat", "Bleat", B::Effects, 0.9f, false, 2},                // the creature's call
       {"Eat", "Eat", B::Effects, 1.f, false, 3},                     // a person is caught
       {"Munch", "Munch", B::Effects, 1.f, false, 3},                 // ... and chewed
@@ -31,6 +32,7 @@ SoundBank gameSounds() {
       {"Score", r::score, false},
       {"TrackHit", r::horn, false},
       {"AlternativeSound", r::buzzer, false},
+      {"GameOver", r::gameOver, false},
       {"Bleat", r::bleat, false},
       {"Eat", r::eat, false},
       {"Munch", r::munch, false},
@@ -48,6 +50,9 @@ SoundBank gameSounds() {
       {"Break", r::breakSound, false},
       {"Click", r::click, false},
   };
+  // Every press of a menu or panel button.
+  bank.uiPressClip = "Click";
+  bank.uiPressVolume = 0.8f;
   return bank;
 }
 

@@ -1,5 +1,7 @@
 #include "gameflow/ui_manager.h"
 
+#include <utility>
+
 #include "gameflow/game_manager.h"
 #include "gameflow/game_text.h"
 #include "platform/ads/ads_service.h"
@@ -38,7 +40,9 @@ void UIManager::reflect(Reflector& r) {
       .field("controls", &UIManager::controls)
       .field("scoreLabelTxtfx", &UIManager::scoreLabelTxtfx)
       .field("scoreBestLabelTxtfx", &UIManager::scoreBestLabelTxtfx)
-      .field("coinsLabelTxtfx", &UIManager::coinsLabelTxtfx);
+      .field("coinsLabelTxtfx", &UIManager::coinsLabelTxtfx)
+      .field("videoOfferResults", &UIManager::videoOfferResults)
+      .field("goalPanel", &UIManager::goalPanel);
   r.method("ResetScore", &UIManager::ResetScore)
       .method("UpdateScore", &UIManager::UpdateScore)
       .method("SetHighScore", &UIManager::SetHighScore)
@@ -57,7 +61,7 @@ void UIManager::awake() {
   ConfigurationDirector::bind(&engine().prefs(), &engine().log());
   // Panels fade by their CanvasGroup; one that lacks it gets one, with a word in the log.
   for (SceneObject* panel : {hudPanel.get(), pausePanel.get(), gameOverPanel.get(), gameStartPanel.get(),
-                             levelUpPanel.get(), infoPanel.get()}) {
+                             levelUpPanel.get(), infoPanel.get(), goalPanel.get()}) {
     if (panel && !panel->getComponent<CanvasGroup>()) {
       engine().log().warning("UIManager: panel \"" + panel->name() + "\" has no CanvasGroup; one has been added");
       panel->addComponent<CanvasGroup>();
@@ -114,6 +118,34 @@ void UIManager::HideGameOver() {
     if (o) o->setActive(false);
   for (TextEffect* fx : {scoreLabelTxtfx.get(), scoreBestLabelTxtfx.get(), coinsLabelTxtfx.get()})
     if (fx) fx->setText("");
+  if (Label* l = videoOfferResults.get()) l->setText("");
+}
+
+std::string UIManager::resultsLine(int total, int best) {
+  return "SCORE : " + std::to_string(total) + "     HIGH SCORE : " + std::to_string(best) + "     COINS: " +
+         std::to_string(total);
+}
+
+bool UIManager::ShowGoalReached(int total, int best) {
+  SceneObject* lines = ugiPanelGO.get();
+  if (!lines && !goalPanel.get()) return false;
+  fade(hudPanel.get(), 0.f);
+  fade(pausePanel.get(), 0.f);
+  fade(infoPanel.get(), 0.f);
+  if (SceneObject* c = controls.get()) c->setActive(false);
+  if (SceneObject* p = goalPanel.get()) p->setActive(true);
+  fade(goalPanel.get(), 1.f);
+  if (lines) lines->setActive(true);
+  const std::pair<TextEffect*, std::string> texts[] = {
+      {scoreLabelTxtfx.get(), "SCORE : " + std::to_string(total)},
+      {scoreBestLabelTxtfx.get(), "HIGH SCORE : " + std::to_string(best)},
+      {coinsLabelTxtfx.get(), "COINS: " + std::to_string(total)}};
+  for (const auto& [fx, text] : texts) {
+    if (!fx) continue;
+    fx->setText(text);
+    fx->playEntry();
+  }
+  return true;
 }
 
 bool UIManager::hasVideoButton() const {
@@ -159,14 +191,16 @@ Routine UIManager::ShowGameOverButtons() {
   co_await WaitForSeconds{1.f};
 
   if (TextEffect* fx = scoreLabelTxtfx.get()) fx->playEntry();
+  int best = 0;
   if ((gm = GameManager::Instance.get())) {
-    const int best = gm->CheckBestScore();
+    best = gm->CheckBestScore();
     if (TextEffect* fx = scoreBestLabelTxtfx.get()) fx->setText("HIGH SCORE : " + std::to_string(best));
   }
   co_await WaitForSeconds{1.f};
 
   if (TextEffect* fx = scoreBestLabelTxtfx.get()) fx->playEntry();
   if (TextEffect* fx = coinsLabelTxtfx.get()) fx->setText("COINS: " + std::to_string(total));
+  if (Label* l = videoOfferResults.get()) l->setText(resultsLine(total, best));
   // The wallet never wraps round: a credit that would pass the largest amount stops there.
   ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), total));
   co_await WaitForSeconds{1.f};

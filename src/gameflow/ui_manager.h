@@ -2,7 +2,9 @@
 // the level-up banner and the game-over screen, which counts up the score, stores a new best, credits
 // score x multiplier to the wallet and then offers a video, shows an interstitial or shows the buttons.
 // The video is offered only when the video panels hold a button to press, so every screen leads on;
-// a continue takes the whole screen away again. Panels fade by their CanvasGroup's alpha over 0.3 s
+// as the offer takes the score lines away, its own results line says what the game earned. A continue
+// takes the whole screen away again. A course finished at the goal shows the score lines under the
+// goal's panel. Panels fade by their CanvasGroup's alpha over 0.3 s
 // of real time, so they fade while paused too.
 #pragma once
 #include <string>
@@ -41,6 +43,10 @@ class UIManager : public Component {
   Ref<TextEffect> scoreLabelTxtfx;
   Ref<TextEffect> scoreBestLabelTxtfx;
   Ref<TextEffect> coinsLabelTxtfx;
+  // Optional: the line of the video offer that keeps the score, best and coins in sight.
+  Ref<Label> videoOfferResults;
+  // Optional: the panel over the score lines when a course is finished at the goal.
+  Ref<SceneObject> goalPanel;
 
   void ResetScore();
   void UpdateScore(int score);
@@ -54,6 +60,12 @@ class UIManager : public Component {
   // Back to play after a continue: the score lines, the video offer and the buttons of the game-over
   // screen go, and its texts are emptied for the next game over.
   void HideGameOver();
+  // The course finished at the goal: the HUD and the controls go, the goal's panel and the score lines
+  // show what the game earned (the credit `total` and the best `best`). False when the level has
+  // neither to show.
+  bool ShowGoalReached(int total, int best);
+  // What the video offer's results line reads.
+  static std::string resultsLine(int total, int best);
   // Whether the video panels (butsVid, ugiPanelVideoButtons) hold a button the player can press.
   bool hasVideoButton() const;
 

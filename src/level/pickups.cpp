@@ -6,6 +6,7 @@
 #include "gameflow/count_down.h"
 #include "gameflow/game_manager.h"
 #include "gameflow/game_text.h"
+#include "gameflow/ui_manager.h"
 #include "level/level_codecs.h"
 #include "level/trigger_parent.h"
 #include "platform/audio/audio_system.h"
@@ -14,7 +15,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/gui.h"
-#include "settings/xp_settings.h"
+#include "settings/load_through_loader.h"
 
 namespace hf {
 
@@ -150,7 +151,10 @@ void DeathZone::onTriggerExit(Collider& other) {
 
 void Goal::reflect(Reflector& r) {
   Base::reflect(r);
-  r.field("lift", &Goal::lift).field("loadDelay", &Goal::loadDelay).field("nextLevelIndex", &Goal::nextLevelIndex);
+  r.field("lift", &Goal::lift)
+      .field("loadDelay", &Goal::loadDelay)
+      .field("nextLevelIndex", &Goal::nextLevelIndex)
+      .field("resultsTime", &Goal::resultsTime);
 }
 
 void Goal::awake() {
@@ -169,6 +173,8 @@ void Goal::onTriggerStay(Collider& other) {
     body->addForce(Vec3(0.f, lift, 0.f));
   }
   if (!bodyOf(other).compareTag("Player")) return;
+  // A creature that died on the way in (its game-over screen is coming) does not finish the course.
+  if (GameManager::Instance.get() && !GameManager::hasGameStarted) return;
   counter += time().deltaTime();
   if (loadDelay < counter) loadNext();
 }
@@ -188,17 +194,21 @@ void Goal::loadNext() {
   }
   loading_ = true;
   // The run's score counts as it would at a game over: a course finished is not a run thrown away.
-  if (GameManager* gm = GameManager::Instance.get()) gm->FinishAtGoal();
-  // Every scene change goes through the loader, which is told the scene it is to load.
-  const std::string& wanted = list[static_cast<std::size_t>(nextLevelIndex)];
-  XPSettings::CurrentLevelToLoad = wanted;
-  if (scenes.has(XPSettings::sceneLoader)) {
-    scenes.load(XPSettings::sceneLoader);
+  // The player sees what it earned before the game goes on through the loader.
+  const std::string wanted = list[static_cast<std::size_t>(nextLevelIndex)];
+  GameManager* gm = GameManager::Instance.get();
+  const int total = gm ? gm->FinishAtGoal() : 0;
+  UIManager* ui = UIManager::Instance.get();
+  if (ui && resultsTime > 0.f && ui->ShowGoalReached(total, gm ? gm->GetBestScore() : 0)) {
+    startRoutine(loadAfterResults(wanted));
     return;
   }
-  engine().log().warning(std::string("there is no scene \"") + XPSettings::sceneLoader + "\": loading \"" + wanted +
-                         "\" directly");
-  scenes.load(wanted);
+  loadThroughLoader(engine(), wanted);
+}
+
+Routine Goal::loadAfterResults(std::string scene) {
+  co_await WaitForRealSeconds{std::min(resultsTime, kLongestResults)};
+  loadThroughLoader(engine(), scene);
 }
 
 // ---- GUIManager -------------------------------------------------------------------------------

@@ -86,6 +86,9 @@ class Goal : public Component {
   float lift = 0.f;        // upward force on bodies inside
   float loadDelay = 0.f;   // seconds the creature must stay inside
   int nextLevelIndex = 0;  // build index of the scene to load
+  // Seconds (of real time) the level's results panel shows what the game earned before the next scene.
+  float resultsTime = 4.f;
+  static constexpr float kLongestResults = 30.f;  // a scene's larger value waits this long
 
   float timeInside() const { return counter; }
 
@@ -96,6 +99,7 @@ class Goal : public Component {
 
  private:
   void loadNext();
+  Routine loadAfterResults(std::string scene);
   float counter = 0.f;
   bool loading_ = false;
   std::vector<Rigidbody*> liftedThisStep_;  // bodies lifted in this physics step (compared, never used)

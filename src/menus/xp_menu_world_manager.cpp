@@ -5,6 +5,7 @@
 #include "platform/core/field_codecs.h"
 #include "platform/device/device_services.h"
 #include "platform/ui/tween_components.h"
+#include "settings/load_through_loader.h"
 #include "settings/xp_settings.h"
 
 namespace hf {
@@ -135,10 +136,7 @@ void XPMenuWorldManager::ButtonClickedWithName(const std::string& name) {
   }
 }
 
-void XPMenuWorldManager::LoadGame() {
-  XPSettings::CurrentLevelToLoad = "BuildLevel1";
-  engine().scenes().load(XPSettings::sceneLoader);
-}
+void XPMenuWorldManager::LoadGame() { loadThroughLoader(engine(), "BuildLevel1"); }
 
 void XPButtonManagerLevels::reflect(Reflector& r) {
   Base::reflect(r);
@@ -164,19 +162,20 @@ std::string buttonTypeText(XPButtonManagerLevels::ButtonType t) {
 void XPButtonManagerLevels::ButtonPress() {
   using T = ButtonType;
   engine().log().info(buttonTypeText(buttonType));
+  std::string wanted = XPSettings::CurrentLevelToLoad;  // the types without a scene of their own keep it
   switch (buttonType) {
-    case T::MainMenu: XPSettings::CurrentLevelToLoad = XPSettings::sceneMainMenu; break;
-    case T::Play: XPSettings::CurrentLevelToLoad = XPSettings::SceneL1; break;
+    case T::MainMenu: wanted = XPSettings::sceneMainMenu; break;
+    case T::Play: wanted = XPSettings::SceneL1; break;
     case T::Store:
       if (DeviceServices* device = engine().system<DeviceServices>())
         device->openUrl(storeHost + "/store/apps/details?id=com.quarrelbrook.hornfield");
       break;
-    case T::Options: XPSettings::CurrentLevelToLoad = XPSettings::sceneOptions; break;
-    case T::ChooseWorld: XPSettings::CurrentLevelToLoad = XPSettings::sceneChooseWorld; break;
-    case T::PlayL2: XPSettings::CurrentLevelToLoad = XPSettings::SceneL2; break;
+    case T::Options: wanted = XPSettings::sceneOptions; break;
+    case T::ChooseWorld: wanted = XPSettings::sceneChooseWorld; break;
+    case T::PlayL2: wanted = XPSettings::SceneL2; break;
     default: break;
   }
-  engine().scenes().load(XPSettings::sceneLoader);
+  loadThroughLoader(engine(), wanted);
 }
 
 }  // namespace hf

@@ -1,6 +1,7 @@
 #include "player/camera_follow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gameflow/game_manager.h"
 #include "platform/core/engine.h"
@@ -62,7 +63,10 @@ void CameraFollow::update() {
   const SceneObject* t = target.get();
   if (!t || !followTarget.get()) return;
   follow();
-  const Vec3 at = t->transform().position();
+  Vec3 at = t->transform().position();
+  // Held above the water, it looks at the place the creature went down rather than down into the deep.
+  if (!GameManager::hasGameStarted)
+    if (const std::optional<float> top = keepAboveWater()) at.y = std::max(at.y, *top);
   Transform& cam = transform();
   const Vec3 look = at - cam.position();
   if (glm::length(look) < 1e-5f) return;
@@ -115,6 +119,26 @@ void CameraFollow::follow() {
   const float nearest = std::min(length, minPullInDistance());
   if (nearest > 0.f && glm::dot(hit.point - targetPos, away) - 0.3f < nearest) cam.setPosition(targetPos + away * nearest);
   else cam.setPosition(hit.point - away * 0.3f);
+}
+
+std::optional<float> CameraFollow::keepAboveWater() {
+  Transform& cam = transform();
+  Vec3 at = cam.position();
+  std::optional<float> top;
+  for (SceneObject* water : engine().findAllWithTag("Water")) {
+    const Collider* volume = water->getComponent<Collider>();
+    if (!volume || !volume->inWorld()) continue;
+    const Bounds b = volume->bounds();
+    const Vec3 lo = b.min(), hi = b.max();
+    const float surface = hi.y + kAboveWater;
+    if (at.x < lo.x || at.x > hi.x || at.z < lo.z || at.z > hi.z || at.y < lo.y || at.y >= surface) continue;
+    at.y = surface;
+    top = hi.y;
+  }
+  if (!top) return top;
+  cam.setPosition(at);
+  showFilter(waterFilter.get(), false);
+  return top;
 }
 
 float CameraFollow::minPullInDistance() const {

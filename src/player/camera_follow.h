@@ -1,10 +1,12 @@
 // The follow camera: CameraFollow follows the creature from an offset with a smooth lag, looks at it,
 // orbits it on an input axis, pulls in in front of level geometry that would come between them (never
 // nearer than a distance that grows with the creature, so a grown creature stays framed), and shows
-// the water filter while the camera is in water. CamManager holds the views and steps through them on
+// the water filter while the camera is in water; while no game runs (a game's end, the goal's results)
+// it stays above the water, so a creature that drowned is seen from the air. CamManager holds the views and steps through them on
 // the camera button; LerpCam slides its object along its own depth axis while the player
 // pushes forward.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ class CameraFollow : public Component {
  private:
   void follow();
   float minPullInDistance() const;  // minDistance at the target's present size
+  // Puts the camera above the water volume it is in, if any; the top of that volume, or nothing.
+  std::optional<float> keepAboveWater();
+  // How far above the top of a water volume the camera is held while no game runs.
+  static constexpr float kAboveWater = 0.6f;
   Ref<SceneObject> followTarget;  // "Camera Target", made on creation
   // A target that jumps further than this in one frame was put somewhere (back at a checkpoint, a new
   // game): the camera cuts to it instead of sweeping there through the level.

@@ -167,6 +167,7 @@ TEST_F(GameManagerTest, HealthRunningOutEndsTheGameAndOpensTheScreenThreeSeconds
   EXPECT_FALSE(GameManager::hasGameStarted);
   EXPECT_FALSE(playerHealth().enabled());
   EXPECT_EQ(engine.log().count("ShOW BANNER"), 1);
+  EXPECT_EQ(countOf(audio->playedEvents(), "GameOver"), 1) << "the end is heard";
   EXPECT_TRUE(object("Player").activeSelf());  // the level goes on moving for 3 s
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.f);
   run(3);
@@ -183,6 +184,7 @@ TEST_F(GameManagerTest, HealthAndClockRunningOutTogetherGiveOneGameOverScreen) {
   EXPECT_EQ(ui().gameOverScreensShown(), 1);
   EXPECT_EQ(engine.log().count("ShOW BANNER"), 1);
   EXPECT_EQ(countOf(audio->playedEvents(), "AlternativeSound"), 1);
+  EXPECT_EQ(countOf(audio->playedEvents(), "GameOver"), 1);
   EXPECT_EQ(ConfigurationDirector::Player::Money(), 0);
 }
 

@@ -12,8 +12,8 @@ namespace {
 const SoundBank& bank() { return SoundBank::registered(); }
 
 TEST(AudioEventsTest, EveryEventTheGameNamesHasASynthesisedSound) {
-  const char* names[] = {"Track1", "MenuMusic", "Score", "TrackHit", "AlternativeSound", "Bleat",
-                         "Eat",    "Munch",     "Foot",  "Fire",     "Fire2",            "Invisible"};
+  const char* names[] = {"Track1", "MenuMusic", "Score", "TrackHit", "AlternativeSound", "GameOver",
+                         "Bleat",  "Eat",       "Munch", "Foot",     "Fire",             "Fire2", "Invisible"};
   ClipLibrary clips;
   for (const char* name : names) {
     const AudioEventDef* e = bank().findEvent(name);

@@ -1,6 +1,8 @@
 // The HUD and the game-over screen: its timed count-up, the wallet credit, and the three endings
-// (video offer, interstitial then buttons, buttons).
+// (video offer, interstitial then buttons, buttons), each with what the game earned in sight.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "gameflow/level_fixture.h"
 #include "platform/ui/text_effect.h"
@@ -174,6 +176,41 @@ TEST_F(UIManagerTest, AReadyVideoIsOfferedAboutHalfTheTimeInsteadOfTheButtons) {
   }
   EXPECT_GT(offers, 3);
   EXPECT_LT(offers, 21);
+}
+
+TEST_F(UIManagerTest, EveryEndingOfTheScreenShowsTheScoreTheBestAndTheCoins) {
+  loadLevel();
+  giveTheVideoPanelAButton();
+  engine.prefs().setInt("score", 20);
+  engine.prefs().setInt("TimesPlayedGameBefore", 3);  // an interstitial may take the turn
+  gm().UnPauseGame();
+  scoreHolder().score = 15;
+  // What the player can read at the end: the score lines, and the video offer's own results line.
+  auto inSight = [&] {
+    std::string seen;
+    if (active("Canvas/GameOverScores"))
+      for (const char* name : {"ScoreLine", "BestLine", "CoinsLine"}) seen += line(name) + "|";
+    if (object("Canvas/GameOverPanel/ButsVid").activeInHierarchy())
+      seen += labelText("Canvas/GameOverPanel/ButsVid/Results");
+    return seen;
+  };
+  std::set<std::string> endings;
+  for (int i = 0; i < 60 && endings.size() < 3; ++i) {
+    for (const char* panel : {"Canvas/GameOverPanel/ButsVid", "Canvas/GameOverPanel/VideoButtons",
+                              "Canvas/GameOverPanel/GameOverButtons"})
+      object(panel).setActive(false);
+    engine.log().clear();
+    ui().ShowGameOver();
+    run(6.5);
+    const std::string ending = engine.log().contains("Is ready video") ? "video offer"
+                               : engine.log().contains("Is ready Inter") ? "interstitial, then buttons"
+                                                                          : "buttons";
+    SCOPED_TRACE(ending);
+    endings.insert(ending);
+    const std::string seen = inSight();
+    for (const char* shown : {"SCORE : 15", "HIGH SCORE : 20", "COINS: 15"}) EXPECT_NE(seen.find(shown), seen.npos) << shown;
+  }
+  EXPECT_EQ(endings.size(), 3u) << "every ending was seen";
 }
 
 TEST_F(UIManagerTest, WithoutAVideoButtonAReadyVideoIsNeverOfferedAndTheButtonsShow) {

@@ -1,7 +1,7 @@
 // The courses played: an enemy on its rounds sees the creature, chases it, hits it with a push, pauses,
 // and loses it when it turns invisible; a coin fills the time bar; deep water sends the creature back
-// to its last checkpoint, the camera's water filter showing while it sinks; the goal lifts it and sends
-// the game on through the loader; a critter of the level's spawner lives until it is bitten.
+// to its last checkpoint, the camera's water filter showing while it sinks; the goal lifts it, shows what
+// the game earned and sends it on through the loader; a critter of the level's spawner lives until it is bitten.
 #include <gtest/gtest.h>
 
 #include "combat/go_invisible.h"
@@ -11,6 +11,7 @@
 #include "level/enemy_ai.h"
 #include "level/move_to_points.h"
 #include "level/pickups.h"
+#include "platform/physics/collider.h"
 #include "platform/input/input_types.h"
 #include "player/eat_person.h"
 #include "settings/xp_settings.h"
@@ -132,7 +133,38 @@ TEST_F(CoursePlayTest, DeepWaterSendsTheCreatureBackToItsLastCheckpointWithTheWa
   EXPECT_FALSE(filter.enabled()) << "out of the water, the filter is off";
 }
 
-TEST_F(CoursePlayTest, TheGoalLiftsTheCreatureAndSendsTheGameOnThroughTheLoader) {
+TEST_F(CoursePlayTest, ACreatureThatDrownsAsItsGameEndsIsSeenFromAboveTheWater) {
+  playCourse("Level1");
+  SceneObject& bed = named("Riverbed 7");
+  placePlayer(bed.transform().position() + Vec3(0, 7, 0));
+  // Its health runs out over the river: the game ends and it sinks, no longer saved by the checkpoint.
+  run(0.3);
+  SceneObject& creature = player();  // it is switched off with the game-over screen
+  playerHealth().setEnabled(false);
+  gm().GameOver();
+  Image& filter = *object("Canvas/WaterFilter").getComponent<Image>();
+  SceneObject& camera = object("Main Camera");
+  float surface = -1e9f;
+  for (SceneObject* w : engine.findAllWithTag("Water")) {
+    const Bounds b = w->getComponent<Collider>()->bounds();
+    const Vec3 c = camera.transform().position();
+    if (c.x >= b.min().x && c.x <= b.max().x && c.z >= b.min().z && c.z <= b.max().z) surface = b.max().y;
+  }
+  ASSERT_GT(surface, -1e9f) << "the camera is over the river";
+  float lowest = 1e9f;
+  bool filtered = false;
+  for (int i = 0; i < 30 * 8; ++i) {  // the ending and the game-over screen
+    frames(1);
+    lowest = std::min(lowest, camera.transform().position().y);
+    filtered = filtered || filter.enabled();
+  }
+  EXPECT_LT(creature.transform().position().y, surface - 2.f) << "the creature sank";
+  EXPECT_GE(lowest, surface) << "the camera never went under";
+  EXPECT_FALSE(filtered);
+  EXPECT_EQ(ui().gameOverScreensShown(), 1);
+}
+
+TEST_F(CoursePlayTest, TheGoalLiftsTheCreatureShowsWhatTheGameEarnedAndSendsTheGameOnThroughTheLoader) {
   playCourse("Level2");
   Goal& goal = *all<Goal>().front();
   const Vec3 g = goal.transform().position();
@@ -140,12 +172,22 @@ TEST_F(CoursePlayTest, TheGoalLiftsTheCreatureAndSendsTheGameOnThroughTheLoader)
   run(1);
   EXPECT_GT(at().y, g.y + 1.5f) << "lifted";
   EXPECT_EQ(engine.scenes().activeSceneName(), "BuildLevel1");
+  EXPECT_FALSE(object("Canvas/GoalPanel").activeSelf());
   run(2);
+  // The results panel first: the game has ended and the player reads what it earned.
+  EXPECT_EQ(engine.scenes().activeSceneName(), "BuildLevel1");
+  EXPECT_FALSE(GameManager::hasGameStarted);
+  EXPECT_TRUE(object("Canvas/GoalPanel").activeInHierarchy());
+  EXPECT_TRUE(object("Canvas/GameOverScores").activeInHierarchy());
+  EXPECT_FALSE(object("Canvas/Controls").activeSelf());
+  run(goal.resultsTime - 0.5);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "BuildLevel1");
+  run(0.6);
   EXPECT_EQ(engine.scenes().activeSceneName(), "Loader");
   EXPECT_EQ(XPSettings::CurrentLevelToLoad, engine.scenes().buildList()[static_cast<std::size_t>(1)]);
 }
 
-TEST_F(CoursePlayTest, AGameFinishedAtTheGoalCountsItsScoreOnceAsAGameOverWould) {
+TEST_F(CoursePlayTest, AGameFinishedAtTheGoalCountsItsScoreOnceAsAGameOverWouldAndSaysSo) {
   playCourse("Level1");
   engine.prefs().setInt("Player.Money", 100);
   engine.prefs().setInt("score", 30);
@@ -154,10 +196,18 @@ TEST_F(CoursePlayTest, AGameFinishedAtTheGoalCountsItsScoreOnceAsAGameOverWould)
   Goal& goal = *all<Goal>().front();
   placePlayer(goal.transform().position() + Vec3(0, 1, 0));
   run(3);
-  EXPECT_EQ(engine.scenes().activeSceneName(), "Loader");
   EXPECT_FALSE(GameManager::hasGameStarted);
   EXPECT_EQ(engine.prefs().getInt("Player.Money"), 100 + 90);
   EXPECT_EQ(engine.prefs().getInt("score"), 90);
+  const auto line = [&](const char* name) {
+    return object(std::string("Canvas/GameOverScores/") + name).getComponent<TextEffect>()->text();
+  };
+  EXPECT_EQ(line("ScoreLine"), "SCORE : 90");
+  EXPECT_EQ(line("BestLine"), "HIGH SCORE : 90");
+  EXPECT_EQ(line("CoinsLine"), "COINS: 90");
+  run(goal.resultsTime + 0.2);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Loader");
+  EXPECT_EQ(engine.prefs().getInt("Player.Money"), 100 + 90) << "credited once";
 }
 
 TEST_F(CoursePlayTest, ACritterOfTheLevelsSpawnerWandersUntilTheCreatureBitesIt) {

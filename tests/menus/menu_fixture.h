@@ -40,7 +40,7 @@ class MenuTest : public EngineTest {
     ui = &engine.addSystem(std::make_unique<UiSystem>(engine));
     engine.addSystem(std::make_unique<TweenSystem>(engine));
     engine.addSystem(std::make_unique<RecordingAds>());
-    audio = &engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
+    audio = &engine.addSystem(std::make_unique<AudioSystem>(engine, makeAudioOutput()));
     device = &engine.addSystem(std::make_unique<RecordingDevice>(engine));
     render = &engine.addSystem(
         std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderer>(&engine.log(), Vec2(1280.f, 720.f))));
@@ -50,6 +50,9 @@ class MenuTest : public EngineTest {
     std::string error;
     ASSERT_TRUE(engine.scenes().open(dataDir(), error)) << error;
   }
+
+  // Silent unless a test wants to hear what the menus play.
+  virtual std::unique_ptr<AudioOutput> makeAudioOutput() { return std::make_unique<NullAudioOutput>(); }
 
   void load(const std::string& name) {
     std::string error;

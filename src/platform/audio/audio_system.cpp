@@ -41,6 +41,11 @@ struct AudioSystem::State {
   bool outputOpen = false;
   double pendingFrames = 0;
   std::vector<float> buffer;
+  // Looping music of the scene that was left: it plays on until the next scene has started, which
+  // takes it over by playing the same event; whatever it does not take then fades out.
+  std::vector<VoiceId> carried;
+  int carryFrames = 0;
+  bool isCarried(VoiceId id) const { return std::find(carried.begin(), carried.end(), id) != carried.end(); }
 
   void prune() {
     std::erase_if(eventVoices, [&](const EventVoice& v) { return !mixer.alive(v.id); });
@@ -105,6 +110,14 @@ void AudioSystem::play(std::string_view event, float volume, float delay, float 
   const AudioClip* clip = clipOrWarn(def->clip);
   if (!clip) return;
   state_->prune();
+  // The music the scene before played goes on where it was.
+  for (const auto& v : state_->eventVoices) {
+    if (v.event != event || !state_->isCarried(v.id)) continue;
+    std::erase(state_->carried, v.id);
+    if (VoiceState* voice = state_->mixer.find(v.id)) voice->params.volume = std::max(0.f, volume) * def->volume;
+    played_.push_back(std::string(event));
+    return;
+  }
   // Beyond the event's limit the oldest of its voices makes room.
   int count = 0;
   for (const auto& v : state_->eventVoices) count += v.event == event ? 1 : 0;
@@ -129,14 +142,15 @@ void AudioSystem::play(std::string_view event, float volume, float delay, float 
 }
 
 void AudioSystem::stop(std::string_view event, float fadeOutSeconds) {
+  // Music carried over from a scene that is gone is the next scene's to take or leave.
   for (const auto& v : state_->eventVoices)
-    if (v.event == event) state_->mixer.stop(v.id, fadeOutSeconds);
+    if (v.event == event && !state_->isCarried(v.id)) state_->mixer.stop(v.id, fadeOutSeconds);
   state_->prune();
 }
 
 bool AudioSystem::isPlaying(std::string_view event) const {
   for (const auto& v : state_->eventVoices)
-    if (v.event == event && state_->mixer.playing(v.id)) return true;
+    if (v.event == event && !state_->isCarried(v.id) && state_->mixer.playing(v.id)) return true;
   return false;
 }
 
@@ -154,6 +168,11 @@ void AudioSystem::playClipAtPoint(std::string_view clip, const Vec3& position, f
   if (listenerPose(at, right)) m = spatialize(at, right, position);
   if (m.gain <= 0.f) return;
   playOneShot(clip, AudioBus::Effects, volume * m.gain, 1.f, m.pan);
+}
+
+void AudioSystem::playUiPress() {
+  const SoundBank& bank = state_->clips.bank();
+  if (!bank.uiPressClip.empty()) playOneShot(bank.uiPressClip, AudioBus::Effects, bank.uiPressVolume);
 }
 
 // ---- sources --------------------------------------------------------------------------------
@@ -274,6 +293,11 @@ void AudioSystem::mix(float* out, int frames) {
 
 void AudioSystem::endFrame() {
   if (prepareAhead_) startPreparing();  // once the first frame is out, not in the way of the start
+  // The new scene has had its first frame (its starts run in the frame after it came to life).
+  if (state_->carryFrames > 0 && --state_->carryFrames == 0) {
+    for (VoiceId id : state_->carried) state_->mixer.stop(id, kSceneFade);
+    state_->carried.clear();
+  }
   followPrefs();
   syncSources();
   if (muted_) return;  // a paused app: voices wait where they are
@@ -298,8 +322,19 @@ void AudioSystem::appPaused(bool paused) {
 }
 
 void AudioSystem::sceneUnloading() {
-  // The level's and the menu's sounds belong to their scene, as its audio setup does.
-  state_->mixer.stopAll(kSceneFade);
+  // The level's and the menu's sounds belong to their scene, as its audio setup does; only looping
+  // music waits to see whether the next scene plays it too (the loader's and the menu's are one).
+  const SoundBank& bank = state_->clips.bank();
+  state_->carried.clear();
+  for (const auto& v : state_->eventVoices) {
+    const AudioEventDef* def = bank.findEvent(v.event);
+    if (def && def->loop && def->bus == AudioBus::Music && state_->mixer.playing(v.id)) state_->carried.push_back(v.id);
+  }
+  std::vector<VoiceId> leaving;  // stopping a voice may remove it from the list being read
+  for (const VoiceState& v : state_->mixer.voices())
+    if (!state_->isCarried(v.id)) leaving.push_back(v.id);
+  for (VoiceId id : leaving) state_->mixer.stop(id, kSceneFade);
+  state_->carryFrames = state_->carried.empty() ? 0 : 2;
   state_->prune();
 }
 

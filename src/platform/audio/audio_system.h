@@ -67,6 +67,9 @@ class AudioSystem : public EngineSystem {
   // A clip by name, once, at a point of the world.
   void playClipAtPoint(std::string_view clip, const Vec3& position, float volume = 1.f);
 
+  // The sound of a ui press (the bank's uiPressClip), if the bank names one.
+  void playUiPress();
+
   // Bus volumes follow the player's settings ("Audio.MusicVolume", "Audio.SFXVolume"), 0..1.
   void setBusVolume(AudioBus bus, float volume);
   float busVolume(AudioBus bus) const;
@@ -96,6 +99,9 @@ class AudioSystem : public EngineSystem {
 
   void endFrame() override;
   void appPaused(bool paused) override;
+  // A scene change fades the sounds out, but looping music goes on into the next scene until that
+  // scene's first frame is done; an event the new scene plays again then goes on where it was, without
+  // starting over (music shared by two scenes sounds as one piece), and the rest fades out.
   void sceneUnloading() override;
 
  protected:

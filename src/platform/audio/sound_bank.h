@@ -38,6 +38,10 @@ class SoundBank {
  public:
   std::vector<AudioEventDef> events;
   std::vector<ClipRecipe> clips;
+  // The clip a press of a ui button or toggle plays, once, on the effects bus at `uiPressVolume`
+  // (so the effects setting sets how loud it is); empty: presses make no sound.
+  std::string uiPressClip;
+  float uiPressVolume = 1.f;
 
   // Null for a name the bank does not have; names are exact.
   const AudioEventDef* findEvent(std::string_view name) const;

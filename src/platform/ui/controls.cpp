@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
 #include "platform/ui/ui_codecs.h"
@@ -107,6 +108,13 @@ void ProgressBar::reflect(Reflector& r) { Base::reflect(r); }
 
 // ---- buttons and toggles ---------------------------------------------------------------------
 
+namespace {
+// Every press that works is heard: the sound is the one the game's sound bank names for presses.
+void playPressSound(Engine& engine) {
+  if (AudioSystem* audio = engine.system<AudioSystem>()) audio->playUiPress();
+}
+}  // namespace
+
 void Button::reflect(Reflector& r) {
   Base::reflect(r);
   r.field("interactable", &Button::interactable)
@@ -126,6 +134,7 @@ bool Button::canClick() const {
 bool Button::click() {
   if (!canClick()) return false;
   if (oncePerShowing) spent_ = true;  // before the handlers: one that clicks again is refused too
+  playPressSound(engine());
   onClick.invoke({}, &engine().log());
   return true;
 }
@@ -154,6 +163,7 @@ bool Toggle::canClick() const { return interactable && isActiveAndEnabled() && e
 
 bool Toggle::click() {
   if (!canClick()) return false;
+  playPressSound(engine());
   setIsOn(!isOn_);
   return true;
 }

@@ -126,8 +126,8 @@ class Button : public UiElement {
   // after or a key held down never pays twice.
   bool oncePerShowing = false;
   Event onClick;
-  // A press and release on the button (touch, mouse, script): fires onClick when interactable.
-  // Returns whether it fired.
+  // A press and release on the button (touch, mouse, keys, pad, script): fires onClick when
+  // interactable, with the sound bank's press sound. Returns whether it fired.
   bool click();
   // Interactable itself and through its groups, on an active object, enabled, and not spent.
   bool canClick() const;
@@ -157,7 +157,7 @@ class Toggle : public UiElement {
   bool isOn() const { return isOn_; }
   void setIsOn(bool on);                // fires onValueChanged when it changed
   void setIsOnWithoutNotify(bool on) { isOn_ = on; }
-  bool click();                         // flips it when interactable
+  bool click();                         // flips it when interactable, with the press sound
   bool canClick() const;
 
  private:

@@ -164,6 +164,29 @@ TEST_F(AudioSystemTest, LeavingASceneFadesItsSoundsOut) {
   EXPECT_TRUE(audio.mixer().voices().empty());
 }
 
+TEST_F(AudioSystemTest, MusicTheNextScenePlaysAgainGoesOnWhereItWasAndTheRestFadesOut) {
+  engine.scenes().addSceneText("Next", R"({"objects": []})");
+  audio.play("MenuMusic");
+  audio.play("Track1");
+  audio.play("Foot");
+  run(1);
+  const VoiceState before = audio.eventVoices("MenuMusic").front();
+  ASSERT_TRUE(engine.scenes().loadNow("Next"));
+  EXPECT_FALSE(audio.isPlaying("MenuMusic")) << "the scene that played it is gone";
+  audio.stop("MenuMusic", 0.5f);  // as the old scene's player says when it goes
+  frames(1);
+  audio.play("MenuMusic");  // the next scene's own music, from its first frame
+  run(0.5);
+  const auto now = audio.eventVoices("MenuMusic");
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(now.front().id, before.id) << "the same voice";
+  EXPECT_FALSE(now.front().fading());
+  EXPECT_GT(now.front().clipSeconds(), before.clipSeconds() + 0.5) << "not started over";
+  EXPECT_TRUE(audio.isPlaying("MenuMusic"));
+  EXPECT_TRUE(audio.eventVoices("Track1").empty()) << "music the next scene did not play faded out";
+  EXPECT_TRUE(audio.eventVoices("Foot").empty());
+}
+
 TEST(AudioNoDeviceTest, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
   Engine engine;
   AudioSystem& audio =

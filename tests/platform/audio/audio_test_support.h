@@ -1,6 +1,8 @@
 // Helpers for the audio tests: an engine with audio on a silent output, and sound-level measures.
 #pragma once
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "backends/headless/null_audio.h"
@@ -8,6 +10,19 @@
 #include "support/engine_fixture.h"
 
 namespace hf::test {
+
+// An output that takes every mixed sample, as a sound card would, and keeps them for a test to hear.
+class RecordingAudioOutput : public AudioOutput {
+ public:
+  bool open(int, int) override { return true; }
+  void close() override {}
+  void setPaused(bool) override {}
+  bool wantsSamples() const override { return true; }
+  void write(const float* interleaved, int frames) override {
+    samples.insert(samples.end(), interleaved, interleaved + static_cast<std::ptrdiff_t>(frames) * 2);
+  }
+  std::vector<float> samples;  // interleaved stereo
+};
 
 class AudioTest : public EngineTest {
  protected:
@@ -37,6 +52,18 @@ inline float rmsOf(const std::vector<float>& s, int channel = -1) {
     ++n;
   }
   return n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.f;
+}
+
+// The loudest stretch of `seconds` in `s` (interleaved stereo), by its RMS.
+inline float loudestOf(const std::vector<float>& s, std::size_t from, float seconds) {
+  const std::size_t window = static_cast<std::size_t>(seconds * AudioSystem::kSampleRate) * 2;
+  float best = 0.f;
+  for (std::size_t at = from; at + window <= s.size(); at += window / 4) {
+    const std::vector<float> part(s.begin() + static_cast<std::ptrdiff_t>(at),
+                                  s.begin() + static_cast<std::ptrdiff_t>(at + window));
+    best = std::max(best, rmsOf(part));
+  }
+  return best;
 }
 
 inline float peakOf(const std::vector<float>& s) {
