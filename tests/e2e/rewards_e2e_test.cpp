@@ -114,6 +114,32 @@ TEST(RewardsE2E, TheFreePrizeComesNineHundredSecondsAfterTheFirstStartIsPaidOnce
   }
 }
 
+// The device clock set back after a prize and set right again: the prize and the interstitial come
+// 900 s and 600 s after they were last paid and shown, not at once (the set-back is no time waited).
+TEST(RewardsE2E, AClockSetBackAndSetRightAgainPaysNoPrizeTwiceAndShowsNoInterstitialEarly) {
+  const std::string dir = makeTempDir("hf-rewards-");
+  Play first = play(dir, "", {R"({"t":0.5,"click":"ConsentYesButton"})"}, 6);
+  if (first.values.is_null()) return;
+  const std::vector<std::string> collect = {R"({"t":4.5,"click":"AdCloseButton"})",
+                                            R"({"t":5,"click":"PrizeCollectButton"})"};
+  Play paid = play(dir, "", collect, 6, 905);
+  ASSERT_EQ(intValue(paid, "Player.Money"), 100);
+  ASSERT_TRUE(paid.logged("Ads: interstitial shown"));
+  struct Step {
+    long long offset;
+    int money;
+    bool interstitial;
+  };
+  // Set back 1,000 s, then right again (twice over), then 900 s on: one prize more, not three.
+  for (const Step& s : {Step{-95, 100, false}, Step{910, 100, false}, Step{-90, 100, false}, Step{915, 100, false},
+                        Step{1810, 350, true}}) {
+    SCOPED_TRACE("clock moved by " + std::to_string(s.offset));
+    Play p = play(dir, "", collect, 6, s.offset);
+    EXPECT_EQ(intValue(p, "Player.Money"), s.money);
+    EXPECT_EQ(p.logged("Ads: interstitial shown"), s.interstitial);
+  }
+}
+
 // The social panel's share offer: the share page through the device, 500 five seconds later, once.
 TEST(RewardsE2E, SharingOpensTheSharePageAndPaysItsRewardOnce) {
   const std::string dir = makeTempDir("hf-rewards-");
