@@ -140,6 +140,30 @@ TEST(RewardsE2E, AClockSetBackAndSetRightAgainPaysNoPrizeTwiceAndShowsNoIntersti
   }
 }
 
+// The prize popup's video, its collect and the popup opened again in one frame, and the same over the
+// next second, while the video plays (the next prize of the cycle is 250): one due prize of 100 pays
+// twice itself, once.
+TEST(RewardsE2E, ThePrizeVideoCollectAndReopenInOneSecondPayOneDuePrizeOnce) {
+  const std::vector<std::string> once = {R"({"t":5,"click":"PrizeVideoButton"})", R"({"t":5,"click":"PrizeCollectButton"})",
+                                         R"({"t":5,"click":"PrizeButton"})"};
+  std::vector<std::string> twice = once;  // and the video and collect again, over the next second
+  for (const char* line : {R"({"t":5.3,"click":"PrizeVideoButton"})", R"({"t":5.6,"click":"PrizeCollectButton"})",
+                           R"({"t":5.9,"click":"PrizeButton"})", R"({"t":5.9,"click":"PrizeVideoButton"})",
+                           R"({"t":5.9,"click":"PrizeCollectButton"})"})
+    twice.push_back(line);
+  for (std::vector<std::string> clicks : {once, twice}) {
+    SCOPED_TRACE(std::to_string(clicks.size()) + " clicks");
+    const std::string dir = makeTempDir("hf-rewards-");
+    Play first = play(dir, "", {R"({"t":0.5,"click":"ConsentYesButton"})"}, 6);
+    if (first.values.is_null()) return;
+    clicks.insert(clicks.begin(), R"({"t":4.5,"click":"AdCloseButton"})");
+    Play p = play(dir, "", clicks, 24, 905);
+    EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
+    EXPECT_EQ(intValue(p, "Player.Money"), 200);
+    EXPECT_TRUE(p.logged("the prize's video is on; it pays the prize"));
+  }
+}
+
 // The social panel's share offer: the share page through the device, 500 five seconds later, once.
 TEST(RewardsE2E, SharingOpensTheSharePageAndPaysItsRewardOnce) {
   const std::string dir = makeTempDir("hf-rewards-");
@@ -181,6 +205,25 @@ TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackAndDoublesTheNextCre
   EXPECT_GT(best, 0);
   EXPECT_EQ(intValue(p, "Player.Money") * 2, best * 3);
   EXPECT_FALSE(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"));  // a continue starts no wait
+}
+
+// The game-over screen's coins video and continue video clicked in one frame: the coins video plays and
+// pays when watched; the continue starts nothing (one video at a time) and says nothing.
+TEST(RewardsE2E, TheCoinsAndContinueVideosClickedInOneFramePayTheCoinsVideo) {
+  const std::string dir = makeTempDir("hf-rewards-");
+  std::vector<std::string> script = kStart;
+  script.push_back(R"({"t":36,"click":"CoinsVideoButton"})");
+  script.push_back(R"({"t":36,"click":"ContinueVideoButton"})");
+  Play p = playLevel(dir, script, 56);
+  if (p.values.is_null()) return;
+  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 2 offers the video at the first game over";
+  EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
+  EXPECT_FALSE(p.logged("The ad did not finish due to an error."));
+  EXPECT_FALSE(p.logged("Continue game"));
+  const int best = intValue(p, "score");
+  const int coins = intValue(p, "Player.Money") - best;
+  EXPECT_TRUE(coins == 50 || coins == 100 || coins == 150) << coins;
+  EXPECT_TRUE(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"));
 }
 
 TEST(RewardsE2E, TheCoinsVideoPaysOnlyWhenWatchedToTheEndAndSaysWhyNot) {
