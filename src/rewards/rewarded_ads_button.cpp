@@ -48,7 +48,7 @@ void RewardedAdsButton::start() {
   myButton = getComponent<Button>();
   if (Label* l = object().getComponentInChildren<Label>()) buttonText = l;
   if (Button* b = myButton.get()) {
-    b->interactable = videoReady();
+    b->interactable = videoReady() && !videoOn();
     // The handler stays; it answers only while the button is enabled (see onDisable).
     Ref<RewardedAdsButton> self = this;
     b->onClick.addListener([self](const Value&) {

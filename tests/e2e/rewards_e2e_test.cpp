@@ -1,8 +1,9 @@
 // The rewards as a player meets them, played by the built game from scripts with a moved wall clock
 // and the simulated ad network's answers: no automatic advert for a new player's first 600 s nor
-// within 600 s of the last; the free prize every 900 s, paid once; the share popup's one reward; the
-// continue video that brings the creature back; the coins video that pays only when watched to the
-// end, says why otherwise, and then waits five minutes.
+// within 600 s of the last; the free prize every 900 s, paid once, also with the clock set back and
+// right again, and with its video, collect and reopen clicked at once; the share popup's one reward;
+// the continue video that brings the creature back; the coins video that pays only when watched to
+// the end, says why otherwise, then waits five minutes, and pays when clicked with the continue.
 #include <gtest/gtest.h>
 
 #include <fstream>
