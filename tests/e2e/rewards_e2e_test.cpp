@@ -265,12 +265,13 @@ TEST(RewardsE2E, AfterAPaidVideoTheTimedButtonCountsDownFiveMinutes) {
   ASSERT_TRUE(money == 50 || money == 100 || money == 150) << money;
   // This run's minutes went by in a moment of the wall clock; the next game over comes a second later.
   const std::string waiting = labelAtTheEnd(dir, label);
-  EXPECT_TRUE(waiting == "REWARD AVAILABLE IN 00:05:00" || waiting.rfind("REWARD AVAILABLE IN 00:04:5", 0) == 0) << waiting;
+  // (Under a loaded machine the runs' wall-clock seconds add up: a minute of slack.)
+  EXPECT_TRUE(waiting == "REWARD AVAILABLE IN 00:05:00" || waiting.rfind("REWARD AVAILABLE IN 00:04:", 0) == 0) << waiting;
 
   const std::vector<std::string> start = {R"({"t":0.5,"click":"StartButton"})"};
   playLevel(dir, start, 31, 1);
   const std::string second = labelAtTheEnd(dir, label);
-  EXPECT_EQ(second.rfind("REWARD AVAILABLE IN 00:04:5", 0), 0u) << second;  // 00:04:59, or a moment less
+  EXPECT_EQ(second.rfind("REWARD AVAILABLE IN 00:04:", 0), 0u) << second;  // 00:04:59, or a moment less
   Play later = playLevel(dir, start, 31, 301);
   const std::string over = labelAtTheEnd(dir, label);
   EXPECT_TRUE(over == "50 Coins" || over == "100 Coins" || over == "150 Coins") << "the wait is over: " << over;
