@@ -79,6 +79,8 @@ bool XPPanelPrize::onHomeScreen() {
 
 int XPPanelPrize::remainingSeconds() { return prizeRemaining(engine()); }
 
+bool XPPanelPrize::PrizeDue(Engine& engine) { return prizeRemaining(engine) < 0; }
+
 Routine XPPanelPrize::iCountDown() {
   for (;;) {
     const int remaining = remainingSeconds();
@@ -101,6 +103,10 @@ void XPPanelPrize::loadIndex() { currentPrizeIndex_ = storedPrizeIndex(engine(),
 
 void XPPanelPrize::ShowFreePrizePopUp(bool) {
   if (prizes.empty()) return;
+  if (!PrizeDue(engine())) {  // paid a moment ago: the prize button goes at the next count
+    engine().log().info("XPPanelPrize: no prize is due; the popup stays closed");
+    return;
+  }
   loadIndex();
   if (CanvasGroup* popup = prizePopup.get()) popup->object().setActive(true);
   const int prize = prizes[static_cast<std::size_t>(currentPrizeIndex_)];
@@ -111,13 +117,19 @@ void XPPanelPrize::ShowFreePrizePopUp(bool) {
 void XPPanelPrize::HideFreePrize(bool showPrize) {
   if (!prizes.empty()) {
     const int prize = prizes[static_cast<std::size_t>(currentPrizeIndex_)];
-    const bool pay = showPrize && remainingSeconds() < 0;
+    // The popup's video, once started, holds the prize: it pays twice as much when watched, and the
+    // prize stays due when it is not.
+    const RewardedAdsButton* video = rewardedAdsButton.get();
+    const bool videoHoldsIt = video && video->videoOn();
+    const bool pay = showPrize && remainingSeconds() < 0 && !videoHoldsIt;
     // Collected already (another panel, the video) or not yet due: the popup only closes.
-    if (showPrize && !pay) engine().log().info("XPPanelPrize: no prize is due; nothing paid");
+    if (showPrize && videoHoldsIt) engine().log().info("XPPanelPrize: the prize's video is on; it pays the prize");
+    else if (showPrize && !pay) engine().log().info("XPPanelPrize: no prize is due; nothing paid");
     if (pay) {
       if (DeviceServices* device = engine().system<DeviceServices>()) device->showAlert("HEY!", "Prize collected!");
       addToWallet(prize);
       XPTimeNagging::SetNewTimeReset(engine(), XPTimeNagging::PLAYER_LAST_OFFERED_PRIZE);
+      if (SceneObject* b = prizeButton.get()) b->setActive(false);  // at once, not at the next count
     }
     currentPrizeIndex_ = (currentPrizeIndex_ + 1) % static_cast<int>(prizes.size());
     engine().prefs().setInt(kPrizeIndex, currentPrizeIndex_);

@@ -6,7 +6,8 @@
 //   LoadingCountDown  the loading screen before a level: when a prize is due it pays a random amount
 //                     at once and waits for the player's button; else it loads the level after 0.2 s.
 // Every payment is saved at once together with the restarted wait, so it is paid once whatever
-// happens to the process after it; a collect while no prize is due pays nothing.
+// happens to the process after it; a collect while no prize is due, or while the popup's video is on
+// (the video holds the prize), pays nothing, and the popup opens only while a prize is due.
 #pragma once
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace hf {
 
 class CanvasGroup;
+class Engine;
 class Label;
 class SceneObject;
 class RewardedAdsButton;
@@ -41,6 +43,8 @@ class XPPanelPrize : public Component {
 
   // Seconds until the prize is due; below zero once it is.
   int remainingSeconds();
+  // Whether the free prize is due now (its stamp absent, or its wait over).
+  static bool PrizeDue(Engine& engine);
   int currentPrizeIndex() const { return currentPrizeIndex_; }
   void start() override;
   // The count-down runs while the panel is active; a panel hidden and shown again counts on.

@@ -48,7 +48,7 @@ void RewardedAdsButton::start() {
   myButton = getComponent<Button>();
   if (Label* l = object().getComponentInChildren<Label>()) buttonText = l;
   if (Button* b = myButton.get()) {
-    b->interactable = videoReady();
+    b->interactable = videoReady() && !videoOn();
     // The handler stays; it answers only while the button is enabled (see onDisable).
     Ref<RewardedAdsButton> self = this;
     b->onClick.addListener([self](const Value&) {
@@ -60,9 +60,9 @@ void RewardedAdsButton::start() {
 }
 
 // A panel hidden and shown again (the prize popup, the game-over screen) brings its buttons back to
-// life: they hear the network again and answer clicks again.
+// life: they hear the network again and answer clicks again. A video started before it was hidden is
+// still on: its answer comes to this button all the same, and until then the button stays off.
 void RewardedAdsButton::onEnable() {
-  waiting_ = false;  // a result that came while it was hidden went unheard
   if (started_) listen(true);
 }
 
@@ -98,31 +98,48 @@ void RewardedAdsButton::update() {
     else if (s > 0) setLabel("REWARD AVAILABLE IN " + XPTimeNagging::TimeInHoursMinsSeconds(s), fontSizeB);
     else setLabel(kNoVideo, fontSizeB);  // the wait is over but the network has nothing to show
   }
-  if (waiting_ && currentAdButtonPressed.get() != &object()) waiting_ = false;  // another button took over
-  if (waiting_) interactable = false;
+  if (videoOn()) interactable = false;
   if (Button* b = myButton.get()) b->interactable = interactable;
 }
 
+bool RewardedAdsButton::videoOn() const {
+  // The network shows one video at a time; the button that started it may have gone with its scene.
+  return request_ != 0 || currentAdButtonPressed.get() != nullptr;
+}
+
 void RewardedAdsButton::ShowRewardedVideo() {
-  if (waiting_) return;
+  // One video at a time, this button's or another's: a second press (in the same frame, say) would
+  // only fail or, answered, pay for a video the player did not see.
+  if (videoOn()) return;
   engine().log().info("SHOW VIDEO");
-  currentAdButtonPressed = &object();
   AdsService* ads = engine().system<AdsService>();
   if (!ads) return;
-  waiting_ = true;
-  ads->showVideo(myPlacementId);
+  currentAdButtonPressed = &object();
+  request_ = ++lastRequest;
+  requestPrize_ = currentPrize;  // what the button offered when pressed (the prize popup may change it)
+  // The show's own answer, and only the first one, comes back to this button: the network's result
+  // for all listeners cannot say which button asked.
+  Ref<RewardedAdsButton> self = this;
+  const std::uint64_t request = request_;
+  ads->showVideo(myPlacementId, [self, request](ShowResult result) {
+    if (RewardedAdsButton* me = self.get()) me->answer(request, result);
+  });
+}
+
+void RewardedAdsButton::answer(std::uint64_t request, ShowResult result) {
+  if (request == 0 || request != request_) return;  // a repeated or stale answer
+  request_ = 0;
+  if (currentAdButtonPressed.get() == &object()) currentAdButtonPressed = nullptr;
+  OnVideoAdFinished(myPlacementId, result);
 }
 
 void RewardedAdsButton::OnVideoAdReady(std::string_view placementId) {
   if (placementId != myPlacementId) return;
-  if (Button* b = myButton.get()) b->interactable = true;
+  if (Button* b = myButton.get()) b->interactable = !videoOn();
 }
 
 void RewardedAdsButton::OnVideoAdFinished(std::string_view placementId, ShowResult result) {
-  if (currentAdButtonPressed.get() != &object() || placementId != myPlacementId) return;
-  waiting_ = false;
-  // One result rewards once: a later result of this placement (not started here) finds no pressed button.
-  currentAdButtonPressed = nullptr;
+  if (placementId != myPlacementId) return;
   switch (result) {
     case ShowResult::Failed:
       ShowPopUp("Sorry Video Not Available please try again later");
@@ -134,8 +151,14 @@ void RewardedAdsButton::OnVideoAdFinished(std::string_view placementId, ShowResu
         if (GameManager* gm = GameManager::Instance.get()) gm->ContinueGame();
         break;
       }
-      ShowPopUpVideoWatched("Thanks!!! Heres " + std::to_string(currentPrize));
-      ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), currentPrize));
+      if (videoType == VideoType::PRIZE && !XPPanelPrize::PrizeDue(engine())) {
+        // Paid meanwhile (collected, or on another screen): twice a prize that is gone pays nothing.
+        ShowPopUp(kPrizeGone);
+        engine().log().info("RewardedAdsButton: the free prize was paid already; the video pays nothing");
+        break;
+      }
+      ShowPopUpVideoWatched("Thanks!!! Heres " + std::to_string(requestPrize_));
+      ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), requestPrize_));
       XPTimeNagging::SetNewTimeReset(engine(), XPTimeNagging::PLAYER_LAST_WATCHED_REWARD_VIDEO);
       XPTimeNagging::SetNewTimeReset(engine(), XPTimeNagging::PLAYER_LAST_OFFERED_PRIZE);
       engine().prefs().save();  // the coins and the waits they start, together, at once

@@ -76,9 +76,18 @@ Routine XPAdsMediator::iStartAds() {
                          XPTimeNagging::timeBeforeShowingAdsForFirstUserInSeconds;
   co_await WaitForSeconds{0.2f};
   if (!canShowAd) co_return;
+  float waited = 0.2f;  // scaled seconds since the scene began
   for (;;) {
     AdsService* ads = engine().system<AdsService>();
     const bool up = ads && ads->mediationInitialized();
+    // A full-screen advert comes as the scene opens or not at all: later it would land in the middle
+    // of what the player is doing. A banner strip may come whenever the network is up.
+    const bool fullScreen = !showBanner && (showAdmobInter || showNonRewardVideo);
+    if (!isShowingAd && fullScreen && waited > kFullScreenWindowSeconds) {
+      isShowingAd = true;
+      engine().log().info("XPAdsMediator: nothing to show within " + std::to_string(static_cast<int>(kFullScreenWindowSeconds)) +
+                          " s of the scene's start; no automatic advert this visit");
+    }
     if (up && !isShowingAd) {
       bool waitForInterstitial = false;
       if (showBanner) {
@@ -87,7 +96,7 @@ Routine XPAdsMediator::iStartAds() {
         const int since = XPTimeNagging::GetTimeSinceLastAction(engine(), XPTimeNagging::PLAYER_LAST_WATCHED_INTERSTITIAL);
         if (since == -1 || since > XPTimeNagging::minInterstitialTimeInSeconds) {
           // An interstitial loads a moment after the network is up: the scene's one attempt waits
-          // for it rather than being spent before there is anything to show.
+          // for it, within the first few seconds, rather than being spent before there is anything.
           waitForInterstitial = !ads->interstitialReady();
           if (!waitForInterstitial) {
             ads->hideBanner();
@@ -103,6 +112,7 @@ Routine XPAdsMediator::iStartAds() {
     }
     if (up) adMobNowIntialized = true;
     co_await WaitForSeconds{1.f};
+    waited += 1.f;
   }
 }
 

@@ -2,7 +2,7 @@
 // consent, the banner network's runtime, the video network with this build's game id) and makes at
 // most one automatic advert per scene load, by its flags: a banner, else an interstitial, else a
 // non-rewarded video; none until 600 s after the app's very first start, and an interstitial only
-// 600 s after the last. Its static calls (banner, interstitial) serve the game flow; they do nothing
+// 600 s after the last. A full-screen one comes within the scene's first few seconds or not at all. Its static calls (banner, interstitial) serve the game flow; they do nothing
 // when the run has no ads service.
 #pragma once
 #include <string>
@@ -28,6 +28,8 @@ class XPAdsMediator : public Component {
   bool showNonRewardVideo = false;
   bool adMobNowIntialized = false;  // the banner network reported itself initialised
   bool isShowingAd = false;         // the one automatic attempt of this scene was made
+  // How long after the scene's start (scaled seconds) an interstitial or video may still come.
+  static constexpr float kFullScreenWindowSeconds = 5.f;
 
   // Asks the SDK to show the banner at the top of the screen.
   static void ShowBanner(Engine& engine);

@@ -1,5 +1,7 @@
 #include "rewards/xp_time_nagging.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
 #include "platform/prefs/pref_store.h"
@@ -21,10 +23,31 @@ void XPTimeNagging::resetStatics() {
   timeTillNextReward = 0;
   currentDate = {};
   oldDate = {};
+  aheadWarned_.clear();
 }
 
+namespace {
+// The moment stored under `key`, when it holds one.
+std::optional<UtcTicks> storedMoment(PrefStore& prefs, const std::string& key, int utcOffsetNow) {
+  if (!prefs.hasKey(key) || prefs.typeOf(key) != PrefType::String) return std::nullopt;
+  return parseTimestamp(prefs.getString(key), utcOffsetNow);
+}
+}  // namespace
+
 void XPTimeNagging::SetNewTimeReset(Engine& engine, const std::string& prefToCheck) {
-  engine.prefs().setString(prefToCheck, formatTimestamp(utcTicksOf(engine.clock().now())));
+  const LocalTime clockNow = engine.clock().now();
+  UtcTicks moment = utcTicksOf(clockNow);
+  // With the clock set back, time stands still for the waits: a new stamp never lies before the latest
+  // one kept, or setting the clock right would count the whole set-back as waited.
+  const std::string* keys[] = {&PLAYER_FIRST_LOADED_APP,         &PLAYER_LAST_OPENED_APP,
+                               &PLAYER_LAST_WATCHED_REWARD_VIDEO, &PLAYER_LAST_WATCHED_INTERSTITIAL,
+                               &PLAYER_LAST_OFFERED_PRIZE,        &PLAYER_LAST_WATCHED_VIDEO,
+                               &PLAYER_LAST_NAGGED_SOCIAL,        &PLAYER_LAST_NAGGED_REVIEW,
+                               &PLAYER_TIME_NEXT_PRIZE,           &prefToCheck};
+  for (const std::string* key : keys)
+    if (const std::optional<UtcTicks> kept = storedMoment(engine.prefs(), *key, clockNow.utcOffsetSeconds))
+      moment = std::max(moment, kept.value_or(moment));
+  engine.prefs().setString(prefToCheck, formatTimestamp(moment));
 }
 
 int XPTimeNagging::GetTimeSinceLastAction(Engine& engine, const std::string& prefToCheck) {
@@ -47,10 +70,11 @@ int XPTimeNagging::GetTimeSinceLastAction(Engine& engine, const std::string& pre
   }
   const UtcTicks then = parsed.value_or(now);  // value_or: GCC 12 at -O3 sees *parsed as maybe unset
   if (then > now) {
-    SetNewTimeReset(engine, prefToCheck);
-    engine.log().warning("XPTimeNagging: \"" + prefToCheck + "\" lies " +
-                         std::to_string(roundedSeconds(then - now)) +
-                         " s ahead of the device clock (set back?); its wait starts again now");
+    // Kept as it is: until the clock passes it again no time has passed since it.
+    if (aheadWarned_.size() < kMaxAheadWarnings && aheadWarned_.insert(prefToCheck).second)
+      engine.log().warning("XPTimeNagging: \"" + prefToCheck + "\" lies " +
+                           std::to_string(roundedSeconds(then - now)) +
+                           " s ahead of the device clock (set back?); its wait stands still until the clock passes it");
     return 0;
   }
   return roundedSeconds(now - then);

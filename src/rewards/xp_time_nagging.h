@@ -5,9 +5,12 @@
 // every opening of the app; the other stamps are written by the ads, video buttons and prize panels.
 //
 // Elapsed times are taken between UTC moments, so a change of daylight-saving time moves no gate.
-// A stamp that lies in the future (the device clock was set back) or that cannot be read counts as
-// stamped now: its wait starts again, so setting the clock back never opens a gate.
+// A stamp that lies in the future (the device clock was set back) is kept and reads as "no time has
+// passed" until the clock passes it again; a new stamp never lies before the latest one kept. So a
+// clock set back opens no gate, neither then nor when it is set right, and a wait grows at most by the
+// set-back. A stamp that cannot be read counts as stamped now: its wait starts again.
 #pragma once
+#include <set>
 #include <string>
 
 #include "platform/core/component.h"
@@ -45,7 +48,8 @@ class XPTimeNagging : public Component {
   static inline const std::string PLAYER_LAST_NAGGED_REVIEW = "PLAYER_LAST_NAGGED_REVIEW";
   static inline const std::string PLAYER_TIME_NEXT_PRIZE = "PLAYER_TIME_NEXT_PRIZE";
 
-  // Stores the current time under `prefToCheck`.
+  // Stores the current time under `prefToCheck`, or the latest moment the clock's keys hold when the
+  // clock reads earlier (set back).
   static void SetNewTimeReset(Engine& engine, const std::string& prefToCheck);
   // Whole seconds since the moment under `prefToCheck` (nearest; a half to the even neighbour);
   // -1 when the key is absent. Never negative otherwise (see the top of this file).
@@ -61,6 +65,11 @@ class XPTimeNagging : public Component {
   void start() override;
   void onAppPause(bool paused) override;
   void onAppQuit() override;
+
+ private:
+  // Keys whose stamp was found ahead of the clock this run: warned of once each.
+  static constexpr std::size_t kMaxAheadWarnings = 16;
+  static inline std::set<std::string> aheadWarned_;
 };
 
 }  // namespace hf

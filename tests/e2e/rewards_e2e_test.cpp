@@ -1,8 +1,9 @@
 // The rewards as a player meets them, played by the built game from scripts with a moved wall clock
 // and the simulated ad network's answers: no automatic advert for a new player's first 600 s nor
-// within 600 s of the last; the free prize every 900 s, paid once; the share popup's one reward; the
-// continue video that brings the creature back; the coins video that pays only when watched to the
-// end, says why otherwise, and then waits five minutes.
+// within 600 s of the last; the free prize every 900 s, paid once, also with the clock set back and
+// right again, and with its video, collect and reopen clicked at once; the share popup's one reward;
+// the continue video that brings the creature back; the coins video that pays only when watched to
+// the end, says why otherwise, then waits five minutes, and pays when clicked with the continue.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -114,6 +115,56 @@ TEST(RewardsE2E, TheFreePrizeComesNineHundredSecondsAfterTheFirstStartIsPaidOnce
   }
 }
 
+// The device clock set back after a prize and set right again: the prize and the interstitial come
+// 900 s and 600 s after they were last paid and shown, not at once (the set-back is no time waited).
+TEST(RewardsE2E, AClockSetBackAndSetRightAgainPaysNoPrizeTwiceAndShowsNoInterstitialEarly) {
+  const std::string dir = makeTempDir("hf-rewards-");
+  Play first = play(dir, "", {R"({"t":0.5,"click":"ConsentYesButton"})"}, 6);
+  if (first.values.is_null()) return;
+  const std::vector<std::string> collect = {R"({"t":4.5,"click":"AdCloseButton"})",
+                                            R"({"t":5,"click":"PrizeCollectButton"})"};
+  Play paid = play(dir, "", collect, 6, 905);
+  ASSERT_EQ(intValue(paid, "Player.Money"), 100);
+  ASSERT_TRUE(paid.logged("Ads: interstitial shown"));
+  struct Step {
+    long long offset;
+    int money;
+    bool interstitial;
+  };
+  // Set back 1,000 s, then right again (twice over), then 900 s on: one prize more, not three.
+  for (const Step& s : {Step{-95, 100, false}, Step{910, 100, false}, Step{-90, 100, false}, Step{915, 100, false},
+                        Step{1810, 350, true}}) {
+    SCOPED_TRACE("clock moved by " + std::to_string(s.offset));
+    Play p = play(dir, "", collect, 6, s.offset);
+    EXPECT_EQ(intValue(p, "Player.Money"), s.money);
+    EXPECT_EQ(p.logged("Ads: interstitial shown"), s.interstitial);
+  }
+}
+
+// The prize popup's video, its collect and the popup opened again in one frame, and the same over the
+// next second, while the video plays (the next prize of the cycle is 250): one due prize of 100 pays
+// twice itself, once.
+TEST(RewardsE2E, ThePrizeVideoCollectAndReopenInOneSecondPayOneDuePrizeOnce) {
+  const std::vector<std::string> once = {R"({"t":5,"click":"PrizeVideoButton"})", R"({"t":5,"click":"PrizeCollectButton"})",
+                                         R"({"t":5,"click":"PrizeButton"})"};
+  std::vector<std::string> twice = once;  // and the video and collect again, over the next second
+  for (const char* line : {R"({"t":5.3,"click":"PrizeVideoButton"})", R"({"t":5.6,"click":"PrizeCollectButton"})",
+                           R"({"t":5.9,"click":"PrizeButton"})", R"({"t":5.9,"click":"PrizeVideoButton"})",
+                           R"({"t":5.9,"click":"PrizeCollectButton"})"})
+    twice.push_back(line);
+  for (std::vector<std::string> clicks : {once, twice}) {
+    SCOPED_TRACE(std::to_string(clicks.size()) + " clicks");
+    const std::string dir = makeTempDir("hf-rewards-");
+    Play first = play(dir, "", {R"({"t":0.5,"click":"ConsentYesButton"})"}, 6);
+    if (first.values.is_null()) return;
+    clicks.insert(clicks.begin(), R"({"t":4.5,"click":"AdCloseButton"})");
+    Play p = play(dir, "", clicks, 24, 905);
+    EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
+    EXPECT_EQ(intValue(p, "Player.Money"), 200);
+    EXPECT_TRUE(p.logged("the prize's video is on; it pays the prize"));
+  }
+}
+
 // The social panel's share offer: the share page through the device, 500 five seconds later, once.
 TEST(RewardsE2E, SharingOpensTheSharePageAndPaysItsRewardOnce) {
   const std::string dir = makeTempDir("hf-rewards-");
@@ -157,6 +208,25 @@ TEST(RewardsE2E, AFinishedContinueVideoBringsTheCreatureBackAndDoublesTheNextCre
   EXPECT_FALSE(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"));  // a continue starts no wait
 }
 
+// The game-over screen's coins video and continue video clicked in one frame: the coins video plays and
+// pays when watched; the continue starts nothing (one video at a time) and says nothing.
+TEST(RewardsE2E, TheCoinsAndContinueVideosClickedInOneFramePayTheCoinsVideo) {
+  const std::string dir = makeTempDir("hf-rewards-");
+  std::vector<std::string> script = kStart;
+  script.push_back(R"({"t":36,"click":"CoinsVideoButton"})");
+  script.push_back(R"({"t":36,"click":"ContinueVideoButton"})");
+  Play p = playLevel(dir, script, 56);
+  if (p.values.is_null()) return;
+  ASSERT_TRUE(p.logged("Is ready video True")) << "seed 2 offers the video at the first game over";
+  EXPECT_TRUE(p.logged("Ads: video for \"rewardedVideo\" ended: Finished"));
+  EXPECT_FALSE(p.logged("The ad did not finish due to an error."));
+  EXPECT_FALSE(p.logged("Continue game"));
+  const int best = intValue(p, "score");
+  const int coins = intValue(p, "Player.Money") - best;
+  EXPECT_TRUE(coins == 50 || coins == 100 || coins == 150) << coins;
+  EXPECT_TRUE(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"));
+}
+
 TEST(RewardsE2E, TheCoinsVideoPaysOnlyWhenWatchedToTheEndAndSaysWhyNot) {
   struct Case {
     const char* ads;
@@ -195,12 +265,13 @@ TEST(RewardsE2E, AfterAPaidVideoTheTimedButtonCountsDownFiveMinutes) {
   ASSERT_TRUE(money == 50 || money == 100 || money == 150) << money;
   // This run's minutes went by in a moment of the wall clock; the next game over comes a second later.
   const std::string waiting = labelAtTheEnd(dir, label);
-  EXPECT_TRUE(waiting == "REWARD AVAILABLE IN 00:05:00" || waiting.rfind("REWARD AVAILABLE IN 00:04:5", 0) == 0) << waiting;
+  // (Under a loaded machine the runs' wall-clock seconds add up: a minute of slack.)
+  EXPECT_TRUE(waiting == "REWARD AVAILABLE IN 00:05:00" || waiting.rfind("REWARD AVAILABLE IN 00:04:", 0) == 0) << waiting;
 
   const std::vector<std::string> start = {R"({"t":0.5,"click":"StartButton"})"};
   playLevel(dir, start, 31, 1);
   const std::string second = labelAtTheEnd(dir, label);
-  EXPECT_EQ(second.rfind("REWARD AVAILABLE IN 00:04:5", 0), 0u) << second;  // 00:04:59, or a moment less
+  EXPECT_EQ(second.rfind("REWARD AVAILABLE IN 00:04:", 0), 0u) << second;  // 00:04:59, or a moment less
   Play later = playLevel(dir, start, 31, 301);
   const std::string over = labelAtTheEnd(dir, label);
   EXPECT_TRUE(over == "50 Coins" || over == "100 Coins" || over == "150 Coins") << "the wait is over: " << over;

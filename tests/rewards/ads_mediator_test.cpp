@@ -139,7 +139,7 @@ TEST_F(AdsMediatorTest, AnInterstitialOnlySixHundredSecondsAfterTheLastAndOneAtt
   }
 }
 
-TEST_F(AdsMediatorTest, TheFirstFlagWinsAndTheAttemptWaitsForTheNetworkAndAnInterstitial) {
+TEST_F(AdsMediatorTest, TheFirstFlagWinsAndTheAttemptWaitsForTheNetworkAndAnInterstitialAFewSeconds) {
   answerConsent();
   stampSecondsAgo(Nag::PLAYER_FIRST_LOADED_APP, 5000);
   XPAdsMediator& both = mediator(true, true);
@@ -149,14 +149,15 @@ TEST_F(AdsMediatorTest, TheFirstFlagWinsAndTheAttemptWaitsForTheNetworkAndAnInte
   engine.destroy(both.object());
   frames(1);
 
+  // The network up after 2 s, an interstitial loaded 2 s later: shown, once.
   ads->clearCalls();
   ads->holdMediation(true);
   ads->setFill(AdsFill::NoFill);
   XPAdsMediator& m = mediator(false, true);
-  run(3);
+  run(2);
   EXPECT_FALSE(m.adMobNowIntialized);
   ads->holdMediation(false);
-  run(3);
+  run(1.1);
   EXPECT_TRUE(m.adMobNowIntialized);
   EXPECT_FALSE(m.isShowingAd);  // up, but no interstitial to show yet
   ads->setFill(AdsFill::Fill);
@@ -165,6 +166,43 @@ TEST_F(AdsMediatorTest, TheFirstFlagWinsAndTheAttemptWaitsForTheNetworkAndAnInte
   EXPECT_TRUE(m.isShowingAd);
   run(5);
   EXPECT_EQ(countOf("showInterstitial"), 1);
+}
+
+// Later than a few seconds after the scene opened, an interstitial (or the video) would come in the
+// middle of the player's navigation: the scene gives its one attempt up.
+TEST_F(AdsMediatorTest, AFullScreenAdvertNotReadyWithinFiveSecondsIsGivenUpForTheVisit) {
+  answerConsent();
+  stampSecondsAgo(Nag::PLAYER_FIRST_LOADED_APP, 5000);
+  struct Case {
+    const char* what;
+    bool holdNetwork;  // else the network is up and nothing is ready
+    bool video;
+  };
+  for (const Case& c : {Case{"no interstitial", false, false}, Case{"no network", true, false},
+                        Case{"no network for the video", true, true}}) {
+    SCOPED_TRACE(c.what);
+    ads->clearCalls();
+    ads->holdMediation(c.holdNetwork);
+    ads->setFill(c.holdNetwork ? AdsFill::Fill : AdsFill::NoFill);
+    XPAdsMediator& m = mediator(false, !c.video, c.video);
+    run(5.5);
+    EXPECT_TRUE(m.isShowingAd);
+    ads->holdMediation(false);
+    ads->setFill(AdsFill::Fill);
+    run(10);
+    EXPECT_EQ(countOf("showInterstitial"), 0);
+    EXPECT_EQ(countOf("showVideo:"), 0);
+    EXPECT_TRUE(engine.log().contains("no automatic advert this visit"));
+    engine.destroy(m.object());
+    frames(1);
+  }
+  // A banner strip still comes once the network is up.
+  ads->holdMediation(true);
+  mediator(true, true);
+  run(8);
+  ads->holdMediation(false);
+  run(1.1);
+  EXPECT_EQ(countOf("showBanner"), 1);
 }
 
 TEST_F(AdsMediatorTest, InAPausedSceneTheAttemptWaitsForPlay) {

@@ -1,6 +1,7 @@
 // The level's continue video: from the game-over screen's video offer, a finished video brings the
 // creature back with full health and the game goes on at double score for the wallet; nothing else
-// is paid and no wait restarts. The coins video beside it pays only when it is the one pressed.
+// is paid and no wait restarts. The coins video beside it pays only when it is the one pressed, and
+// of the two pressed in one frame only the first plays.
 #include <gtest/gtest.h>
 
 #include "gameflow/level_fixture.h"
@@ -65,6 +66,24 @@ TEST_F(ContinueVideoTest, TheCoinsVideoBesideItPaysWhenPressedAndTheGameStaysOve
   EXPECT_EQ(ConfigurationDirector::Player::Money(), prize);
   EXPECT_FALSE(GameManager::hasGameStarted);
   EXPECT_EQ(GameManager::scoreMultiplier, 1);
+  EXPECT_TRUE(object("Canvas/GameOverPanel/VideoButtons").activeSelf());  // the continue is still on offer
+}
+
+TEST_F(ContinueVideoTest, TheCoinsAndContinueVideosPressedInOneFramePlayOnlyTheFirst) {
+  engine.prefs().setInt("AdsConsent", 1);
+  loadLevel();
+  startGame();
+  reachTheVideoOffer();
+  const int prize = object("CoinsVideoButton").getComponent<RewardedAdsButton>()->currentPrize;
+  ads->holdResults(true);
+  ASSERT_TRUE(click("CoinsVideoButton"));
+  click("ContinueVideoButton");  // in the same frame: it still looks pressable
+  EXPECT_EQ(ads->heldShows(), 1u) << "one video at a time";
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Finished));
+  frames(1);
+  EXPECT_EQ(ConfigurationDirector::Player::Money(), prize);
+  EXPECT_FALSE(GameManager::hasGameStarted);
+  EXPECT_EQ(device->calls().size(), 1u);  // the coins' thanks, and no "Sorry"
   EXPECT_TRUE(object("Canvas/GameOverPanel/VideoButtons").activeSelf());  // the continue is still on offer
 }
 

@@ -103,17 +103,19 @@ TEST_F(PrizePanelTest, CollectingPaysThePrizeOfTheCycleOnceAndStartsTheWaitAgain
   EXPECT_FALSE(prizeButton());
   EXPECT_EQ(timer(), "00:15:00");
 
-  // The popup opened again (by a binding, a script) while nothing is due pays nothing.
+  // Asked to open again (by a binding, a script) while nothing is due, the popup stays closed, and a
+  // collect pays nothing.
   panel().ShowFreePrizePopUp(true);
-  ASSERT_TRUE(clickByName(engine, "PrizeCollectButton"));
+  EXPECT_FALSE(popup());
+  panel().HideFreePrize(true);
   EXPECT_EQ(money(), 300);
   EXPECT_EQ(prefs().getInt("PRIZE_INDEX"), 1);
-  // Nor does setting the device clock back: the wait starts again from where the clock now is.
+  // Nor does setting the device clock back: no time passes until the clock is back where it was.
   clock->advance(-3600);
   run(1.05);
   EXPECT_FALSE(prizeButton());
   EXPECT_EQ(timer(), "00:15:00");
-  after(900);
+  after(3600 + 900);
   EXPECT_FALSE(prizeButton());
   after(1);
   EXPECT_TRUE(prizeButton());
@@ -148,6 +150,57 @@ TEST_F(PrizePanelTest, ThePopupsVideoPaysTwiceThePrizeRestartsTheWaitAndKeepsThe
   EXPECT_EQ(reviews(), 1);
   EXPECT_EQ(prefs().getInt("PRIZE_INDEX"), 1);
   EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 0);
+}
+
+// The popup's video, collect and the popup opened again, all while the video plays: one due prize pays
+// twice itself, once.
+TEST_F(PrizePanelTest, WhileThePopupsVideoPlaysItHoldsThePrizeAndPaysItOnce) {
+  stampSecondsAgo(Nag::PLAYER_LAST_OFFERED_PRIZE, 1000);
+  open();
+  ads->holdResults(true);
+  ASSERT_TRUE(clickByName(engine, "PrizeButton"));
+  frames(1);
+  ASSERT_TRUE(clickByName(engine, "PrizeVideoButton"));
+  ASSERT_TRUE(clickByName(engine, "PrizeCollectButton"));  // in the same frame
+  EXPECT_EQ(money(), 0) << "the video holds the prize";
+  EXPECT_FALSE(popup());
+  EXPECT_TRUE(prizeButton()) << "still due";
+  ASSERT_TRUE(clickByName(engine, "PrizeButton"));
+  frames(1);
+  EXPECT_FALSE(engine.find("PrizeVideoButton")->getComponent<Button>()->interactable) << "its video is still on";
+  clickByName(engine, "PrizeVideoButton");
+  ASSERT_TRUE(clickByName(engine, "PrizeCollectButton"));
+  EXPECT_EQ(countOf("showVideo:rewardedVideo"), 1);
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Finished));
+  frames(1);
+  EXPECT_EQ(money(), 200);
+  EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 0);
+  run(1.05);
+  EXPECT_FALSE(prizeButton());
+}
+
+// A skipped video leaves the prize to collect; a prize paid meanwhile elsewhere (the loading screen,
+// another panel) leaves the video nothing to double.
+TEST_F(PrizePanelTest, ThePopupsVideoPaysOnlyWhileThePrizeIsStillDue) {
+  stampSecondsAgo(Nag::PLAYER_LAST_OFFERED_PRIZE, 1000);
+  open();
+  ads->holdResults(true);
+  ASSERT_TRUE(clickByName(engine, "PrizeButton"));
+  frames(1);
+  ASSERT_TRUE(clickByName(engine, "PrizeVideoButton"));
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Skipped));
+  frames(1);
+  EXPECT_EQ(money(), 0);
+  run(1.05);
+  ASSERT_TRUE(clickByName(engine, "PrizeButton"));
+  frames(1);
+  ASSERT_TRUE(clickByName(engine, "PrizeVideoButton"));
+  Nag::SetNewTimeReset(engine, Nag::PLAYER_LAST_OFFERED_PRIZE);  // paid elsewhere while the video plays
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Finished));
+  frames(1);
+  EXPECT_EQ(money(), 0);
+  EXPECT_EQ(alertsSaying("HEY!", RewardedAdsButton::kPrizeGone), 1);
+  EXPECT_EQ(alertsSaying("Thanks!", "Thanks!!! Heres 200"), 0);
 }
 
 TEST_F(PrizePanelTest, WithOpenWhenDueThePopupOpensByItselfOnceAVisit) {
@@ -208,8 +261,7 @@ TEST_F(PrizePanelTest, APrizeIsPaidOnceWhenTheProcessIsKilledRightAfterThePaymen
   EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 0);
   open();
   EXPECT_FALSE(prizeButton());
-  panel().ShowFreePrizePopUp(true);
-  ASSERT_TRUE(clickByName(engine, "PrizeCollectButton"));
+  panel().HideFreePrize(true);
   EXPECT_EQ(money(), 140);
 }
 

@@ -43,6 +43,7 @@ TEST_F(RewardedAdsButtonTest, OfTwoButtonsOnlyThePressedOnePaysAndHidesItsPanel)
   EXPECT_TRUE(engine.log().contains("SHOW VIDEO"));
   EXPECT_EQ(RewardedAdsButton::currentAdButtonPressed.get(), engine.find("ButtonB"));
   frames(1);
+  EXPECT_EQ(RewardedAdsButton::currentAdButtonPressed.get(), nullptr) << "answered, it holds no button";
   EXPECT_EQ(money(), 20);
   EXPECT_FALSE(panelShown("PanelB"));
   EXPECT_TRUE(panelShown("PanelA"));
@@ -53,16 +54,79 @@ TEST_F(RewardedAdsButtonTest, OfTwoButtonsOnlyThePressedOnePaysAndHidesItsPanel)
   EXPECT_FALSE(prefs().dirty());                         // the coins are saved with their waits
 }
 
-TEST_F(RewardedAdsButtonTest, AResultForAnotherPlacementOrALateSecondOneIsIgnored) {
+// One video at a time, and its answer goes to the button that asked, once: a second press of it or of
+// another button starts nothing, results the network tells every listener reward nobody, and a
+// repeated answer pays nothing more. Then the buttons are free again.
+TEST_F(RewardedAdsButtonTest, OneVideoAtATimeAndItsAnswerPaysTheButtonThatAskedOnce) {
   ads->holdResults(true);
   ASSERT_TRUE(clickByName(engine, "ButtonA"));
+  clickByName(engine, "ButtonA");  // in the same frame: the buttons still look pressable
+  clickByName(engine, "ButtonB");
+  EXPECT_EQ(countOf("showVideo:rewardedVideo"), 1) << "no second video while one is on, its own or another's";
+  frames(1);
+  EXPECT_FALSE(engine.find("ButtonA")->getComponent<Button>()->interactable);
+  EXPECT_FALSE(engine.find("ButtonB")->getComponent<Button>()->interactable);
+
+  // Results for every listener (another placement's, one nobody here asked for) reach no button.
   ads->sendResult("somewhereElse", ShowResult::Finished);
+  ads->sendResult("rewardedVideo", ShowResult::Failed);
+  ads->sendResult("rewardedVideo", ShowResult::Finished);
   frames(1);
   EXPECT_EQ(money(), 0);
+  EXPECT_EQ(alerts(), 0);
   EXPECT_TRUE(panelShown("PanelA"));
-  EXPECT_FALSE(clickByName(engine, "ButtonA")) << "no second video while its own is on";
+
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Finished, 2));  // the network answers the show twice
+  frames(1);
+  EXPECT_EQ(money(), 10);
+  EXPECT_EQ(alertsSaying("Thanks!", "Thanks!!! Heres 10"), 1);
+  EXPECT_FALSE(panelShown("PanelA"));
+
+  // Answered, it lets the other button show its own video.
+  frames(1);
+  ASSERT_TRUE(clickByName(engine, "ButtonB")) << "the answered video no longer holds the buttons";
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Finished));
+  frames(1);
+  EXPECT_EQ(money(), 30);
+}
+
+// A button without a panel to hide it stays on screen after its answer: a repeated answer, or one for
+// a show it did not ask for, pays nothing more, and it can be pressed again.
+TEST_F(RewardedAdsButtonTest, AButtonThatStaysOnScreenPaysOnceForARepeatedAnswer) {
+  button("ButtonA").parent = nullptr;
+  ads->holdResults(true);
+  ASSERT_TRUE(clickByName(engine, "ButtonA"));
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Finished, 3));
+  frames(1);
   ads->sendResult("rewardedVideo", ShowResult::Finished);
-  ads->sendResult("rewardedVideo", ShowResult::Finished);  // a duplicate pays nothing more
+  frames(2);
+  EXPECT_EQ(money(), 10);
+  EXPECT_TRUE(panelShown("PanelA"));
+  ASSERT_TRUE(clickByName(engine, "ButtonA"));
+  frames(1);
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Skipped));
+  frames(1);
+  EXPECT_EQ(money(), 10);
+  EXPECT_EQ(alertsSaying("HEY!", "You must watch the whole video to gain reward"), 1);
+  frames(1);
+  ASSERT_TRUE(clickByName(engine, "ButtonA"));
+  EXPECT_EQ(countOf("showVideo:rewardedVideo"), 3);
+}
+
+// A panel hidden while its button's video plays: the answer still comes to the button, which stays
+// off until then, shown again or not.
+TEST_F(RewardedAdsButtonTest, AButtonHiddenAndShownAgainWhileItsVideoPlaysStaysOffAndIsStillAnswered) {
+  ads->holdResults(true);
+  ASSERT_TRUE(clickByName(engine, "ButtonA"));
+  SceneObject& panelA = *engine.find("Canvas/PanelA");
+  panelA.setActive(false);
+  frames(1);
+  panelA.setActive(true);
+  frames(1);
+  EXPECT_FALSE(engine.find("ButtonA")->getComponent<Button>()->interactable);
+  EXPECT_FALSE(clickByName(engine, "ButtonA"));
+  panelA.setActive(false);
+  ASSERT_TRUE(ads->finishHeld(ShowResult::Finished));
   frames(1);
   EXPECT_EQ(money(), 10);
   EXPECT_EQ(countOf("showVideo:rewardedVideo"), 1);

@@ -122,15 +122,56 @@ TEST_F(TimeNaggingTest, ADaylightSavingChangeMovesNoWait) {
   EXPECT_EQ(Nag::currentDate.utcOffsetSeconds, 7200);
 }
 
-TEST_F(TimeNaggingTest, AStampAheadOfAClockSetBackStartsItsWaitAgain) {
+TEST_F(TimeNaggingTest, AStampAheadOfAClockSetBackIsKeptAndNoTimePassesUntilTheClockPassesIt) {
   Nag::SetNewTimeReset(engine, Nag::PLAYER_LAST_OFFERED_PRIZE);
-  clock->advance(-86400);  // the player sets the device a day back
+  const std::string stamp = prefs().getString(Nag::PLAYER_LAST_OFFERED_PRIZE);
+  clock->advance(-1000);  // the player sets the device back
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 0);
+  EXPECT_EQ(prefs().getString(Nag::PLAYER_LAST_OFFERED_PRIZE), stamp) << "kept as it is";
+  int warnings = 0;  // one, not one per query
+  for (const auto& line : engine.log().lines()) warnings += line.find("ahead of the device clock") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+  clock->advance(999);
   EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 0);
-  EXPECT_TRUE(engine.log().contains("ahead of the device clock"));
-  clock->advance(899);
-  EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 899);  // a full wait from the moment it was noticed
-  clock->advance(86400);                                     // and set right again: nothing runs backwards
-  EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 86400 + 899);
+  clock->advance(2);  // past the stamp again: the time since it counts from it
+  EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 1);
+  clock->advance(-3);  // and back again: nothing runs backwards
+  EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 0);
+}
+
+// The clock set back, something stamped meanwhile (a paid video, an interstitial, the opening of the
+// app), the clock set right: no wait counts the set-back as time passed.
+TEST_F(TimeNaggingTest, AStampTakenWhileTheClockIsSetBackCountsNoneOfTheSetBack) {
+  struct Case {
+    const char* stamped;  // while set back
+    const char* read;     // once set right
+  };
+  const Case cases[] = {{Nag::PLAYER_LAST_OFFERED_PRIZE.c_str(), Nag::PLAYER_LAST_OFFERED_PRIZE.c_str()},
+                        {Nag::PLAYER_LAST_WATCHED_REWARD_VIDEO.c_str(), Nag::PLAYER_LAST_WATCHED_REWARD_VIDEO.c_str()},
+                        {Nag::PLAYER_LAST_WATCHED_INTERSTITIAL.c_str(), Nag::PLAYER_LAST_WATCHED_INTERSTITIAL.c_str()},
+                        {"K", "K"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamped);
+    prefs().deleteAll();
+    Nag::SetNewTimeReset(engine, Nag::PLAYER_LAST_OPENED_APP);  // the game was open a moment ago
+    clock->advance(-1000);
+    Nag::SetNewTimeReset(engine, c.stamped);
+    EXPECT_EQ(since(c.read), 0);
+    clock->advance(1000 + 1);  // set right, a second later
+    EXPECT_EQ(since(c.read), 1);
+    EXPECT_EQ(Nag::GetTimeTillNextRewardVid(engine) <= 0, !prefs().hasKey(Nag::PLAYER_LAST_WATCHED_REWARD_VIDEO));
+  }
+}
+
+// Set back by d for a while and then set right: a wait of 900 s is over after at most 900 + d s.
+TEST_F(TimeNaggingTest, AWaitGrowsByNoMoreThanTheSetBack) {
+  Nag::SetNewTimeReset(engine, Nag::PLAYER_LAST_OFFERED_PRIZE);
+  clock->advance(300);
+  clock->advance(-100);  // set back by 100 s, 300 s after the stamp
+  EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 200);
+  Nag::SetNewTimeReset(engine, Nag::PLAYER_LAST_OPENED_APP);  // the app opened meanwhile
+  clock->advance(700);
+  EXPECT_EQ(since(Nag::PLAYER_LAST_OFFERED_PRIZE), 900) << "900 + 100 s after the stamp, as the clock was 100 s back";
 }
 
 TEST_F(TimeNaggingTest, AStampThatCannotBeReadIsKeptAsideAndItsWaitStartsAgain) {

@@ -47,7 +47,10 @@ void RecordingAds::setVideoReady(const std::string& placement, bool ready) {
 
 void RecordingAds::showVideo(std::string_view placement, std::function<void(ShowResult)> done) {
   calls_.push_back("showVideo:" + std::string(placement));
-  if (holdResults_) return;
+  if (holdResults_) {
+    held_.push_back({std::string(placement), std::move(done)});
+    return;
+  }
   ShowResult result = ShowResult::Failed;
   if (!isVideoReady(placement)) {
     events_.error("the placement \"" + std::string(placement) + "\" has no video ready");
@@ -58,6 +61,14 @@ void RecordingAds::showVideo(std::string_view placement, std::function<void(Show
     events_.started(placement);
   }
   events_.finished(placement, result, std::move(done));
+}
+
+bool RecordingAds::finishHeld(ShowResult result, int times) {
+  if (held_.empty()) return false;
+  Held h = std::move(held_.front());
+  held_.erase(held_.begin());
+  for (int i = 0; i < times; ++i) events_.finished(h.placement, result, h.done);
+  return true;
 }
 
 }  // namespace hf

@@ -41,8 +41,12 @@ class RecordingAds : public AdsService {
   // Readiness of one placement, whatever the fill says; becoming ready tells the listeners.
   void setVideoReady(const std::string& placement, bool ready);
   void holdMediation(bool hold) { holdMediation_ = hold; }
-  // Held: shows are recorded but end only with the results a test sends (sendResult).
+  // Held: shows are recorded but end only when a test ends them (finishHeld) or sends a result.
   void holdResults(bool hold) { holdResults_ = hold; }
+  // Ends the oldest held show with `result`, heard in the next frame; `times` > 1 answers it again,
+  // as a network that reports one result twice. False when no show is held.
+  bool finishHeld(ShowResult result, int times = 1);
+  std::size_t heldShows() const { return held_.size(); }
   // A result nobody asked for here (another placement's, a late one), heard in the next frame.
   void sendResult(std::string_view placement, ShowResult result) { events_.finished(placement, result, {}); }
   // Every call, in order ("showBanner", "hideBanner", "showInterstitial", "showVideo:rewardedVideo").
@@ -60,6 +64,11 @@ class RecordingAds : public AdsService {
   bool runtimeInitialized_ = false;
   bool holdMediation_ = false;
   bool holdResults_ = false;
+  struct Held {
+    std::string placement;
+    std::function<void(ShowResult)> done;
+  };
+  std::vector<Held> held_;
   bool bannerShown_ = false;
   bool videoInitialized_ = false;
   bool consent_ = false;
