@@ -12,6 +12,7 @@
 #include "rewards/xp_ads_mediator.h"
 #include "settings/configuration_director.h"
 #include "settings/stored_values.h"
+#include "settings/wallet.h"
 
 namespace hf {
 
@@ -168,7 +169,7 @@ Routine UIManager::ShowGameOverButtons() {
   if (TextEffect* fx = scoreBestLabelTxtfx.get()) fx->playEntry();
   if (TextEffect* fx = coinsLabelTxtfx.get()) fx->setText("COINS: " + std::to_string(total));
   // The wallet never wraps round: a credit that would pass the largest amount stops there.
-  ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), total));
+  Wallet::credit(total);
   co_await WaitForSeconds{1.f};
 
   if (TextEffect* fx = coinsLabelTxtfx.get()) fx->playEntry();
