@@ -4,17 +4,49 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 
 #include "e2e/game_records.h"
 #include "support/run_game.h"
+#include "support/source_tree.h"
 
 namespace hf::test {
 namespace {
 
 bool logged(const GameRun& r, const std::string& line) { return r.err.find(line) != std::string::npos; }
+
+// The game's content in `dir`, with one file of it changed by `edit` (a path under data/).
+std::string contentWith(const std::string& dir, const std::string& file, const std::function<void(Json&)>& edit) {
+  const std::string root = dir + "/content";
+  std::filesystem::copy(dataDir(), root, std::filesystem::copy_options::recursive);
+  Json j = readJsonFile(root + "/" + file);
+  edit(j);
+  std::ofstream(root + "/" + file) << j.dump(1);
+  return root;
+}
+
+// Every JSON object under `j` (itself included), depth first.
+void eachObject(Json& j, const std::function<void(Json&)>& f) {
+  if (j.is_object()) f(j);
+  if (j.is_object() || j.is_array())
+    for (auto& v : j) eachObject(v, f);
+}
+
+// A level run of the built game on course one from the content folder given, started at once.
+GameRun playLevel(const std::string& content, const std::string& dir, double seconds) {
+  std::ofstream(dir + "/start.script") << R"({"t":0.5,"click":"StartButton"})" << "\n";
+  std::ofstream(dir + "/prefs.json") << R"({"format":1,"values":{"CourseSelected":{"type":"string","value":"Level1"}}})";
+  setenv("HORNFIELD_DATA", content.c_str(), 1);
+  GameRun run = runGame({"--headless", "--scene", "BuildLevel1", "--script", dir + "/start.script", "--data-dir", dir,
+                         "--seconds", std::to_string(seconds), "--dump-scene", dir + "/scene.json", "-v"});
+  unsetenv("HORNFIELD_DATA");
+  return run;
+}
 
 // ---- the shop and a hand-edited store ------------------------------------------------------
 
@@ -45,6 +77,33 @@ TEST(HostileDataE2E, AStoredItemPriceBelowZeroOrAtTheLimitsNeverCreditsTheWallet
     EXPECT_EQ(values["Player.Money"]["value"], c.money);
     EXPECT_EQ(values["item_Poison_cost"]["value"], c.cost) << "the stored price is kept as it was";
   }
+}
+
+// ---- critters that would copy themselves ---------------------------------------------------
+
+TEST(HostileDataE2E, ACourseWhoseSpawnerReleasesTheWholeCourseIsRefusedAndTheGamePlaysOn) {
+  const std::string dir = makeTempDir("hf-hostile-spawner-");
+  int spawners = 0;
+  const std::string content = contentWith(dir, "templates/CourseOne.json", [&](Json& course) {
+    eachObject(course, [&](Json& o) {
+      if (o.value("type", "") == "CritterSpawner" && spawners++ == 0) {
+        o["critters"].push_back("CourseOne");
+        o["firstRelease"] = 0.5;
+        o["releaseEvery"] = 0.5;
+      }
+    });
+  });
+  ASSERT_GT(spawners, 0) << "course one has no critter spawner";
+  const GameRun run = playLevel(content, dir, 20);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(logged(run, "releases nothing: its critters hold a spawner that releases them again, without end")) << run.err;
+  EXPECT_TRUE(logged(run, "\"CourseOne\" > \"CourseOne\"")) << run.err;
+  // One course in the level, and its other spawners still release their critters.
+  const Json dump = readJsonFile(dir + "/scene.json");
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dumpedObjectsWith(dump, "Terrain").size(), 1u);
+  EXPECT_LT(dump["objects"].size(), 20000u);
+  EXPECT_EQ(dumpedObjectsWith(dump, "CritterSpawner").size(), static_cast<std::size_t>(spawners));
 }
 
 }  // namespace
