@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "e2e/game_records.h"
 #include "support/run_game.h"
@@ -104,6 +105,28 @@ TEST(HostileDataE2E, ACourseWhoseSpawnerReleasesTheWholeCourseIsRefusedAndTheGam
   EXPECT_EQ(dumpedObjectsWith(dump, "Terrain").size(), 1u);
   EXPECT_LT(dump["objects"].size(), 20000u);
   EXPECT_EQ(dumpedObjectsWith(dump, "CritterSpawner").size(), static_cast<std::size_t>(spawners));
+}
+
+// ---- a ground past its bound ----------------------------------------------------------------
+
+TEST(HostileDataE2E, ACourseGroundPastItsBoundOnCellsIsRefusedWithItsFileAndLineAndTheGameGoesOn) {
+  const std::string dir = makeTempDir("hf-hostile-ground-");
+  const std::string content = contentWith(dir, "templates/CourseOne.json", [](Json& course) {
+    eachObject(course, [](Json& o) {
+      if (o.value("type", "") != "HeightFieldCollider") return;
+      o["heights"] = Json::array();
+      for (int r = 0; r < 700; ++r) o["heights"].push_back(Json(std::vector<int>(700, 1)));
+    });
+  });
+  const GameRun run = playLevel(content, dir, 3);
+  EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+  const std::string file = content + "/templates/CourseOne.json:";
+  const std::size_t at = run.err.find(file);
+  ASSERT_NE(at, std::string::npos) << run.err.substr(0, 2000);
+  const std::string line = run.err.substr(at, run.err.find('\n', at) - at);
+  EXPECT_GT(std::atoi(line.c_str() + file.size()), 0) << line;
+  EXPECT_NE(line.find("heights: the grid has 700 rows of 700 heights, 488601 cells: more than the 262144"), std::string::npos)
+      << line;
 }
 
 }  // namespace
