@@ -2,7 +2,7 @@
 // the one before) and flat (all children of one object), a file of many templates each copied once,
 // and freeing a tree with many children. Time and the most memory a load takes are reported per
 // object, so that equal figures at both sizes mean the cost grows in line with the file. A course's
-// ground (a height field drawn as facets) is loaded at 63 x 63 and 511 x 511 cells, the bound, with
+// ground (a height field drawn as facets) is loaded at 63 x 63 and 512 x 512 cells, the bound, with
 // the memory it holds once loaded and the most it takes while loading, per cell.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -132,7 +132,7 @@ void BM_LoadGround(benchmark::State& state) {
   state.counters["held_bytes_per_cell"] = static_cast<double>(held) / cells;
   state.counters["peak_bytes_per_cell"] = static_cast<double>(peak) / cells;
 }
-BENCHMARK(BM_LoadGround)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGround)->Arg(64)->Arg(513)->Unit(benchmark::kMillisecond);
 
 // Freeing one object with many children, as destroying it or leaving the scene does.
 void BM_DestroyWide(benchmark::State& state) {
