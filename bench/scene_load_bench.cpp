@@ -1,7 +1,9 @@
 // Loading scene files as their size grows: 1,000 and 10,000 objects nested (each the only child of
 // the one before) and flat (all children of one object), a file of many templates each copied once,
 // and freeing a tree with many children. Time and the most memory a load takes are reported per
-// object, so that equal figures at both sizes mean the cost grows in line with the file.
+// object, so that equal figures at both sizes mean the cost grows in line with the file. A course's
+// ground (a height field drawn as facets) is loaded at 63 x 63 and 512 x 512 cells, the bound, with
+// the memory it holds once loaded and the most it takes while loading, per cell.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -33,6 +35,7 @@ void operator delete(void* p) noexcept {
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
+#include "app/engine_setup.h"
 #include "platform/core/engine.h"
 
 namespace hf {
@@ -92,6 +95,44 @@ void BM_LoadTemplates(benchmark::State& state) { loadScene(state, templateScene(
 BENCHMARK(BM_LoadNested)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFlat)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTemplates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One ground of n x n heights, faceted in the courses' chunks of 16 cells.
+std::string groundScene(int n) {
+  std::string rows;
+  for (int r = 0; r < n; ++r) {
+    rows += r ? ",[" : "[";
+    for (int c = 0; c < n; ++c) rows += (c ? "," : "") + std::to_string(((r * 7 + c * 13) % 50) / 10.0);
+    rows += "]";
+  }
+  return R"({"objects": [{"name": "Ground", "components": [{"type": "HeightFieldCollider", "size": [400, 1, 400], "heights": [)" +
+         rows + R"(]}, {"type": "Terrain", "chunkCells": 16}]}]})";
+}
+
+void BM_LoadGround(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double cells = static_cast<double>(n - 1) * (n - 1);
+  registerAllTypes();
+  Engine engine;
+  engine.log().setKeepLines(false);
+  engine.scenes().addSceneText("Ground", groundScene(n));
+  engine.scenes().addSceneText("Empty", R"({"objects": []})");
+  std::size_t peak = 0, held = 0;
+  for (auto _ : state) {
+    const std::size_t before = gInUse.load();
+    gPeak = before;
+    if (!engine.scenes().loadNow("Ground")) state.SkipWithError("the ground did not load");
+    state.PauseTiming();
+    peak = std::max(peak, gPeak.load() - before);
+    held = std::max(held, gInUse.load() - before);
+    engine.scenes().loadNow("Empty");
+    state.ResumeTiming();
+  }
+  state.counters["per_cell"] =
+      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["held_bytes_per_cell"] = static_cast<double>(held) / cells;
+  state.counters["peak_bytes_per_cell"] = static_cast<double>(peak) / cells;
+}
+BENCHMARK(BM_LoadGround)->Arg(64)->Arg(513)->Unit(benchmark::kMillisecond);
 
 // Freeing one object with many children, as destroying it or leaving the scene does.
 void BM_DestroyWide(benchmark::State& state) {

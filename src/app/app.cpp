@@ -180,12 +180,13 @@ int AppRun::finish() {
   if (finished_) return 0;
   finished_ = true;
   if (times_.frames > 0) engine_->log().info(times_.summary());
-  if (!options_.screenshot.empty()) writeScreenshot(*engine_, options_.screenshot);
+  // A picture or a dump that was asked for and not written fails the run (the reason is printed).
+  const bool shot = options_.screenshot.empty() || writeScreenshot(*engine_, options_.screenshot);
   std::string dumpError;
   const bool dumped = options_.dumpScene.empty() || writeSceneDump(*engine_, options_.dumpScene, dumpError);
   engine_->shutdown();
   if (!dumped) return fatal(dumpError);
-  return 0;
+  return shot ? 0 : 1;
 }
 
 int runApp(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include "gameflow/game_manager.h"
 #include "gameflow/level_setup.h"
 #include "gameflow/ui_manager.h"
+#include "level/critters.h"
 #include "level/model_baking.h"
 #include "progression/level_up.h"
 #include "progression/snake_stats.h"
@@ -31,6 +32,7 @@ void resetGameStatics() {
   Health::resetStatics();
   GoInvisible::resetStatics();
   BakeModel::resetStatics();
+  CritterSpawner::resetStatics();
   SnakeStats::resetStatics();
   LevelUp::resetStatics();
   ConfigurationDirector::resetStatics();

@@ -15,9 +15,11 @@ namespace hf {
 namespace {
 
 // Back to the pool "Shapes". Like the pool's other effects it counts itself out of the effects on
-// screen, so the cap on poison kills' effects does not stay reached once they are gone.
+// screen when a poison kill counted it in, so the cap on those effects does not stay reached once
+// they are gone; a death sequence's box or debris was never counted and takes nothing off.
 void returnToShapes(Engine& engine, SceneObject& o) {
-  if (SpawnPool* pool = SpawnPool::find(engine, "Shapes"); pool && pool->despawn(o)) --Health::numberOfExplosions;
+  if (SpawnPool* pool = SpawnPool::find(engine, "Shapes")) pool->despawn(o);
+  Health::countOut(o);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "combat/health.h"
 
+#include <algorithm>
+
 #include "gameflow/count_down.h"
 #include "gameflow/game_manager.h"
 #include "gameflow/game_text.h"
@@ -55,7 +57,7 @@ void Health::start() {
   if (SceneObject* o = e.find("Level")) levelUp = o->getComponent<LevelUp>();
   particlePos = e.find("PrefabPos");
   if (SceneObject* o = e.find("LabelInfo")) showInfo = o->getComponent<ShowInfo>();
-  numberOfExplosions = 0;
+  resetStatics();  // the effects of a level that went are not on this one's screen
   shapesPool = SpawnPool::find(e, "Shapes");
   if (SceneObject* o = e.find("GameManager")) scoreMaf = o->getComponent<ScoreMaf>();
   if (currentHealth <= 0.f)
@@ -120,7 +122,7 @@ void Health::TakeHitFromFlame(float hitPower) {
   if (!spawnOnDeath.empty() && numberOfExplosions < GameManager::maxNumberOfExplosionsOnScreenAtOnce) {
     if (SpawnPool* pool = shapesPool.get())
       for (const Template* t : spawnOnDeath)
-        if (t && pool->spawn(*t, transform().position(), Quat(1, 0, 0, 0))) ++numberOfExplosions;
+        if (SceneObject* e = t ? pool->spawn(*t, transform().position(), Quat(1, 0, 0, 0)) : nullptr) countIn(*e);
   }
   Death();
 }
@@ -133,7 +135,21 @@ void Health::spawnHit() {
   if (!pool || !t) return;
   const Vec3 at = particlePos ? particlePos->transform().position() : transform().position();
   // Only an effect that was handed out counts: one the pool refused will never despawn itself.
-  if (pool->spawn(*t, at, Quat(1, 0, 0, 0))) ++numberOfExplosions;
+  if (SceneObject* e = pool->spawn(*t, at, Quat(1, 0, 0, 0))) countIn(*e);
+}
+
+void Health::countIn(SceneObject& effect) {
+  countOut(effect);  // handed out again without going through its own return: that count is over
+  std::erase_if(countedEffects_, [](const Ref<SceneObject>& r) { return !r; });
+  countedEffects_.emplace_back(&effect);
+  ++numberOfExplosions;
+}
+
+void Health::countOut(SceneObject& effect) {
+  const auto it = std::find(countedEffects_.begin(), countedEffects_.end(), &effect);
+  if (it == countedEffects_.end()) return;  // never counted in: nothing to take off
+  countedEffects_.erase(it);
+  --numberOfExplosions;
 }
 
 void Health::Death() {
@@ -171,7 +187,9 @@ Routine Health::DeathSeq() {
     const int i = engine().random().range(0, static_cast<int>(spawnOnDeath.size()));
     SpawnPool* pool = shapesPool.get();
     if (const Template* t = spawnOnDeath[static_cast<std::size_t>(i)]; pool && t)
-      pool->spawn(*t, transform().position(), Quat(1, 0, 0, 0));  // not counted, not capped
+      if (SceneObject* e = pool->spawn(*t, transform().position(), Quat(1, 0, 0, 0)))
+        countOut(*e);  // not counted, not capped: a count it carried from an earlier hand-out is over
+
   }
   co_await WaitForSeconds{0.1f};
   if (MeshRenderer* m = model.get()) m->setEnabled(false);
@@ -236,7 +254,7 @@ void EffectAutoDespawn::onEnable() {
 
 Routine EffectAutoDespawn::despawnLater() {
   co_await WaitForSeconds{3.5f};
-  --Health::numberOfExplosions;
+  Health::countOut(object());
   if (!pool_) pool_ = SpawnPool::find(engine(), "Shapes");
   if (SpawnPool* pool = pool_.get()) pool->despawn(object());
 }

@@ -56,12 +56,21 @@ class Health : public Component {
   static inline int numberOfExplosions = 0;
   Ref<AudioSource> heart;
 
+  // The effects on screen that numberOfExplosions counts. An effect of the pool "Shapes" is counted
+  // in when a hit or a poison kill spawns it and counted out when it goes back, only if it was
+  // counted in: a death sequence's effect is never counted, so its going lowers nothing.
+  static void countIn(SceneObject& effect);
+  static void countOut(SceneObject& effect);
+
   void TakeHitFromCharController(bool instantKill);
   void TakeHitFromFlame(float hitPower);
   void Death();
   void spawnHit();
 
-  static void resetStatics() { numberOfExplosions = 0; }
+  static void resetStatics() {
+    numberOfExplosions = 0;
+    countedEffects_.clear();
+  }
   void start() override;
   void onEnable() override;
   void update() override;
@@ -83,6 +92,7 @@ class Health : public Component {
   Ref<SceneObject> particlePos;
   Ref<LevelUp> levelUp;
   Ref<AudioSource> source_;
+  static inline std::vector<Ref<SceneObject>> countedEffects_;
 };
 
 class EffectAutoDespawn : public Component {

@@ -17,6 +17,7 @@
 #include "settings/deployment_settings.h"
 #include "settings/load_through_loader.h"
 #include "settings/stored_values.h"
+#include "settings/wallet.h"
 #include "settings/xp_settings.h"
 
 namespace hf {
@@ -242,7 +243,7 @@ int GameManager::FinishAtGoal() {
   const ScoreMaf* s = score.get();
   const int total = mulClamped(s ? s->score : 0, scoreMultiplier);
   CheckBestScore();
-  ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), total));
+  Wallet::credit(total);
   engine().prefs().save();
   engine().log().info("goal reached: " + std::to_string(total) + " credited");
   return total;

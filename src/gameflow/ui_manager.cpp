@@ -14,6 +14,7 @@
 #include "rewards/xp_ads_mediator.h"
 #include "settings/configuration_director.h"
 #include "settings/stored_values.h"
+#include "settings/wallet.h"
 
 namespace hf {
 
@@ -202,7 +203,7 @@ Routine UIManager::ShowGameOverButtons() {
   if (TextEffect* fx = coinsLabelTxtfx.get()) fx->setText("COINS: " + std::to_string(total));
   if (Label* l = videoOfferResults.get()) l->setText(resultsLine(total, best));
   // The wallet never wraps round: a credit that would pass the largest amount stops there.
-  ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), total));
+  Wallet::credit(total);
   co_await WaitForSeconds{1.f};
 
   if (TextEffect* fx = coinsLabelTxtfx.get()) fx->playEntry();

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "combat/health.h"
 #include "gameflow/game_manager.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/template.h"
+#include "platform/core/template_contents.h"
 
 namespace hf {
 
@@ -127,13 +130,63 @@ void CritterSpawner::reflect(Reflector& r) {
       .field("radius", &CritterSpawner::radius);
 }
 
+int CritterSpawner::liveObjects() {
+  std::erase_if(live_, [](const Live& l) { return !l.critter; });
+  int n = 0;
+  for (const Live& l : live_) n += l.objects;
+  return n;
+}
+
+void CritterSpawner::resetStatics() {
+  live_.clear();
+  warnedFull_ = false;
+}
+
+std::vector<const Template*> CritterSpawner::chainBackToItself() const {
+  SceneManager& scenes = engine().scenes();
+  std::vector<const Template*> chain, done;  // on the way down; known to lead nowhere back
+  std::vector<const Template*> found;
+  // Depth first along "holds a spawner that releases"; the kinds are few, so recursion is shallow.
+  const std::function<bool(const Template*)> visit = [&](const Template* t) {
+    if (std::find(chain.begin(), chain.end(), t) != chain.end()) {
+      chain.push_back(t);
+      return true;
+    }
+    if (std::find(done.begin(), done.end(), t) != done.end()) return false;
+    chain.push_back(t);
+    for (const Template* next : templatesNamedIn(scenes, *t, CritterSpawner::kTypeName, "critters"))
+      if (visit(next)) return true;
+    chain.pop_back();
+    done.push_back(t);
+    return false;
+  };
+  for (const Template* kind : critters)
+    if (kind && visit(kind)) return chain;
+  return {};
+}
+
+bool CritterSpawner::refuse() {
+  if (checked_) return refused_;
+  checked_ = true;
+  const std::vector<const Template*> chain = chainBackToItself();
+  if (chain.empty()) return false;
+  refused_ = true;
+  std::string names;
+  for (const Template* t : chain) names += (names.empty() ? "\"" : " > \"") + t->name + "\"";
+  engine().log().error("CritterSpawner on \"" + object().path() + "\" releases nothing: its critters hold a spawner that " +
+                       "releases them again, without end (" + names + ")");
+  return true;
+}
+
 int CritterSpawner::alive() const {
   int n = 0;
   for (const auto& c : released_) n += c ? 1 : 0;
   return n;
 }
 
-void CritterSpawner::onEnable() { startRoutine(release()); }
+void CritterSpawner::onEnable() {
+  if (!refuse()) startRoutine(release());
+}
 
 Routine CritterSpawner::release() {
   co_await WaitForSeconds{firstRelease};
@@ -145,8 +198,18 @@ Routine CritterSpawner::release() {
       const float angle = random.range(0.f, 6.2831853f), distance = radius * std::sqrt(random.value());
       const Vec3 at = transform().position() + Vec3(std::cos(angle) * distance, 0.f, std::sin(angle) * distance);
       const Quat facing = quatFromEulerDegrees({0.f, random.range(0.f, 360.f), 0.f});
-      if (kind)
-        if (SceneObject* critter = engine().instantiate(*kind, at, facing)) released_.emplace_back(critter);
+      const int objects = kind ? objectsInCopy(engine().scenes(), *kind) : 0;
+      if (kind && liveObjects() + objects > kMaxLiveObjects) {
+        if (!warnedFull_)
+          engine().log().warning("CritterSpawner: " + std::to_string(kMaxLiveObjects) + " objects of critters are alive; " +
+                                 "no more are released until some are gone");
+        warnedFull_ = true;
+      } else if (kind) {
+        if (SceneObject* critter = engine().instantiate(*kind, at, facing)) {
+          released_.emplace_back(critter);
+          live_.push_back({critter, objects});
+        }
+      }
     }
     co_await WaitForSeconds{std::max(releaseEvery, 0.05f)};
   }

@@ -2,7 +2,10 @@
 // then, pauses, walks again, and when its lifetime runs out plays a death clip and is removed. From the
 // moment its own Health reports it dead (bitten) it stands frozen where it is and the Health's death
 // handling takes over; brought back, it carries on in the state it was in. CritterSpawner releases
-// critters of random kinds around itself, a few at a time, while a game is being played.
+// critters of random kinds around itself, a few at a time, while a game is being played. A spawner
+// whose critters could hold a spawner that releases them again (a kind that holds the spawner, or a
+// whole course) would copy itself without end: it is refused, with one line. And however the level
+// is made, the objects of released critters alive at once in a run have a bound.
 #pragma once
 #include <string>
 #include <vector>
@@ -84,13 +87,33 @@ class CritterSpawner : public Component {
   int maxAlive = 4;          // no release while this many of its critters live
   float radius = 3.f;        // released within this distance of the spawner
 
+  // Objects of released critters, all spawners together, alive at once; past it nothing is released.
+  static constexpr int kMaxLiveObjects = 20000;
+
   int alive() const;
+  bool refused() const { return refused_; }
+  // Objects of released critters alive now, all spawners together.
+  static int liveObjects();
+  static void resetStatics();
 
   void onEnable() override;
 
  private:
+  // A chain of critter kinds that leads back to one already on it, when there is one: each holds a
+  // spawner that releases the next.
+  std::vector<const Template*> chainBackToItself() const;
+  bool refuse();
   Routine release();
   std::vector<Ref<SceneObject>> released_;
+  bool checked_ = false;
+  bool refused_ = false;
+
+  struct Live {
+    Ref<SceneObject> critter;
+    int objects;
+  };
+  static inline std::vector<Live> live_;  // every spawner's released critters
+  static inline bool warnedFull_ = false;
 };
 
 }  // namespace hf

@@ -69,6 +69,7 @@ void Terrain::awake() {
   grid->rows = nr;
   grid->spacing = {size.x / static_cast<float>(nc - 1), size.z / static_cast<float>(nr - 1)};
   grid->otherDiagonal = true;  // as the physics height field splits its cells
+  grid->heights.reserve(static_cast<std::size_t>(nr) * static_cast<std::size_t>(nc));
   for (const auto& row : rows)
     for (int c = 0; c < nc; ++c) grid->heights.push_back(c < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(c)] * size.y : 0.f);
   whole_ = grid;
@@ -77,11 +78,32 @@ void Terrain::awake() {
     return Vec3(static_cast<float>(c) * grid->spacing.x, grid->heights[static_cast<std::size_t>(r * nc + c)],
                 static_cast<float>(r) * grid->spacing.y);
   };
-  const int step = std::max(chunkCells, 1);
+  int step = chunkCells;
+  if (step < 1) {
+    engine().log().warning("Terrain on '" + object().name() + "': chunkCells " + std::to_string(chunkCells) +
+                           " is below 1; chunks of 1 cell are made");
+    step = 1;
+  }
+  const auto chunksOf = [&](int side) {
+    return static_cast<long long>((nr - 2) / side + 1) * static_cast<long long>((nc - 2) / side + 1);
+  };
+  if (chunksOf(step) > kMaxChunks) {
+    const int asked = step;
+    while (chunksOf(step) > kMaxChunks) ++step;
+    engine().log().warning("Terrain on '" + object().name() + "': chunks of " + std::to_string(asked) + " cells would be " +
+                           std::to_string(chunksOf(asked)) + " chunks, more than " + std::to_string(kMaxChunks) +
+                           "; chunks of " + std::to_string(step) + " cells are made");
+  }
   for (int r0 = 0; r0 < nr - 1; r0 += step) {
     for (int c0 = 0; c0 < nc - 1; c0 += step) {
       const int r1 = std::min(r0 + step, nr - 1), c1 = std::min(c0 + step, nc - 1);
       auto mesh = std::make_shared<MeshData>();
+      // Two facets a cell, three corners each of their own (a facet is one flat colour): held exactly.
+      const auto corners = static_cast<std::size_t>(r1 - r0) * static_cast<std::size_t>(c1 - c0) * 6;
+      mesh->positions.reserve(corners);
+      mesh->normals.reserve(corners);
+      mesh->colors.reserve(corners);
+      mesh->indices.reserve(corners);
       auto facet = [&](int c, int r, int half, const Vec3& a, const Vec3& b, const Vec3& d, char ka, char kb, char kd) {
         // The kind most of its corners share, else its first corner's.
         const char kind = (kb == kd) ? kb : ka;
@@ -113,6 +135,7 @@ void Terrain::awake() {
       part->origin = {static_cast<float>(c0) * grid->spacing.x, static_cast<float>(r0) * grid->spacing.y};
       part->spacing = grid->spacing;
       part->otherDiagonal = true;
+      part->heights.reserve(static_cast<std::size_t>(r1 - r0 + 1) * static_cast<std::size_t>(c1 - c0 + 1));
       for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) part->heights.push_back(grid->heights[static_cast<std::size_t>(r * nc + c)]);
       mesh->ground = std::move(part);

@@ -23,7 +23,10 @@ class Terrain : public Component {
   std::string palette = "g";       // the letters that name the kinds, in the order of `colors`
   std::vector<Color> colors{Color(0.4f, 0.65f, 0.3f, 1.f)};
   float shade = 0.06f;             // how much each facet's brightness differs from its neighbours'
-  int chunkCells = 16;             // cells along each side of a chunk
+  int chunkCells = 16;             // cells along each side of a chunk; below 1 is taken as 1, with a warning
+  // Every chunk is an object with a mesh of its own: small chunks over a large ground are made larger,
+  // with a warning, so the ground is never more than this many chunks.
+  static constexpr int kMaxChunks = 1024;
 
   // The ground's height at a world point (x, z), as the drawn facets have it; none off the grid.
   bool heightAt(float x, float z, float& out) const;

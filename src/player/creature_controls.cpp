@@ -6,7 +6,6 @@
 #include "platform/core/field_codecs.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/pref_store.h"
-#include "player/camera_follow.h"
 #include "player/my_character_controller.h"
 #include "player/player_move.h"
 
@@ -17,8 +16,7 @@ namespace hf {
 void SteeringChoice::reflect(Reflector& r) {
   Base::reflect(r);
   r.field("playerMove", &SteeringChoice::playerMove)
-      .field("tankSteering", &SteeringChoice::tankSteering)
-      .field("camera", &SteeringChoice::camera);
+      .field("tankSteering", &SteeringChoice::tankSteering);
   r.method("ToggleSteering", &SteeringChoice::ToggleSteering);
 }
 
@@ -68,7 +66,6 @@ void SteeringChoice::apply() {
   const bool tank = steering_ == Steering::Tank;
   if (PlayerMove* pm = playerMove.get()) pm->setEnabled(!tank);
   if (MyCharacterController* mc = tankSteering.get()) mc->setEnabled(tank);
-  if (CameraFollow* cam = camera.get()) cam->lockRotation = tank;
 }
 
 // ---- JoystickToPlayer -----------------------------------------------------------------------

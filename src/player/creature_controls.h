@@ -4,7 +4,8 @@
 // Phones start with tank steering, desktops with the camera's; the button "Steering" (key T, the STEER
 // button on screen) switches, and the choice is kept under "Steering" (0 camera, 1 tank). The level is
 // one file for every platform, so it also tells the game controller whether the on-screen kit alone
-// steers (phones). JoystickToPlayer hands the on-screen joystick to PlayerMove.joyAxis, which
+// steers (phones). The camera's views are the view cycle's alone (CamManager): steering leaves the
+// follow camera as it is, so a view behaves the same under either steering. JoystickToPlayer hands the on-screen joystick to PlayerMove.joyAxis, which
 // PlayerMove reads instead of the axes on phones.
 #pragma once
 #include <string>
@@ -16,7 +17,6 @@ namespace hf {
 
 class PlayerMove;
 class MyCharacterController;
-class CameraFollow;
 
 class SteeringChoice : public Component {
   HF_COMPONENT(SteeringChoice, Component)
@@ -27,7 +27,6 @@ class SteeringChoice : public Component {
 
   Ref<PlayerMove> playerMove;                // on the same object when not set
   Ref<MyCharacterController> tankSteering;   // on the same object when not set
-  Ref<CameraFollow> camera;                  // optional: tank steering keeps the view behind the creature
 
   Steering steering() const { return steering_; }
   void setSteering(Steering s);  // switches and stores the choice

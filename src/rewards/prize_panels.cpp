@@ -9,8 +9,8 @@
 #include "platform/ui/widgets.h"
 #include "rewards/rewarded_ads_button.h"
 #include "rewards/xp_time_nagging.h"
-#include "settings/configuration_director.h"
 #include "settings/stored_values.h"
+#include "settings/wallet.h"
 #include "settings/xp_settings.h"
 
 namespace hf {
@@ -37,7 +37,7 @@ int storedPrizeIndex(Engine& engine, int current, std::size_t cycle) {
 }
 
 void addToWallet(int amount) {
-  ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), amount));
+  Wallet::credit(amount);
 }
 }  // namespace
 

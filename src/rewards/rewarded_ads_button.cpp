@@ -8,8 +8,8 @@
 #include "platform/ui/widgets.h"
 #include "rewards/prize_panels.h"
 #include "rewards/xp_time_nagging.h"
-#include "settings/configuration_director.h"
 #include "settings/stored_values.h"
+#include "settings/wallet.h"
 
 namespace hf {
 
@@ -158,7 +158,7 @@ void RewardedAdsButton::OnVideoAdFinished(std::string_view placementId, ShowResu
         break;
       }
       ShowPopUpVideoWatched("Thanks!!! Heres " + std::to_string(requestPrize_));
-      ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), requestPrize_));
+      Wallet::credit(requestPrize_);
       XPTimeNagging::SetNewTimeReset(engine(), XPTimeNagging::PLAYER_LAST_WATCHED_REWARD_VIDEO);
       XPTimeNagging::SetNewTimeReset(engine(), XPTimeNagging::PLAYER_LAST_OFFERED_PRIZE);
       engine().prefs().save();  // the coins and the waits they start, together, at once

@@ -6,9 +6,9 @@
 #include "platform/input/input_system.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/widgets.h"
-#include "settings/configuration_director.h"
 #include "settings/deployment_settings.h"
 #include "settings/stored_values.h"
+#include "settings/wallet.h"
 
 namespace hf {
 
@@ -114,7 +114,7 @@ Routine XPPopupManager::AwardSocial() {
   awarding_ = false;
   PrefStore& prefs = engine().prefs();
   if (!flagSet(engine(), kRewardDueKey)) co_return;  // paid meanwhile
-  ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), kShareReward));
+  Wallet::credit(kShareReward);
   prefs.deleteKey(kRewardDueKey);
   prefs.save();
   if (DeviceServices* device = engine().system<DeviceServices>())

@@ -3,8 +3,8 @@
 #include "platform/ads/ads_service.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
-#include "settings/configuration_director.h"
 #include "settings/stored_values.h"
+#include "settings/wallet.h"
 
 namespace hf {
 
@@ -13,7 +13,7 @@ void VideoAdRewards::ShowWatchAdvertForCoins(Engine& engine, int coins) {
   if (!ads || !ads->isVideoReady()) return;
   ads->showVideo({}, [&engine, coins](ShowResult result) {
     if (result == ShowResult::Finished) {
-      ConfigurationDirector::Player::setMoney(addClamped(ConfigurationDirector::Player::Money(), coins));
+      Wallet::credit(coins);
       engine.prefs().save();
     }
     engine.log().info(showResultName(result));

@@ -7,7 +7,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/tween_system.h"
 #include "platform/ui/widgets.h"
-#include "settings/configuration_director.h"
+#include "settings/wallet.h"
 #include "shop/locked_entries.h"
 
 namespace hf {
@@ -86,14 +86,13 @@ void XPBuyEntry::Buy() {
   if (!entry) return;  // unlocked already (or nothing for sale): never paid for twice
   const int price = entry->getComponent<Stats>()->cost;
   const std::string& key = entry->getComponent<LockedItem>()->unlockKey();
-  const std::int32_t money = ConfigurationDirector::Player::Money();
   Label* m = message.get();
-  if (price < 0 || money < price) {
+  if (!Wallet::pay(price)) {
     if (m) m->text = "Not enough money: $ " + groupedNumber(price) + " needed";
-    engine().log().info("not enough money for \"" + key + "\": " + std::to_string(money) + " of " + std::to_string(price));
+    engine().log().info("not enough money for \"" + key + "\": " + std::to_string(Wallet::balance()) + " of " +
+                        std::to_string(price));
     return;
   }
-  ConfigurationDirector::Player::setMoney(money - price);
   engine().prefs().setInt(key, 1);
   engine().prefs().save();
   if (m) m->text = "Unlocked!";

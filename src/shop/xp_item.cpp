@@ -149,6 +149,8 @@ void XPItem::loadOrInitialise() {
   loadInt(STARTING_AMOUNT_KEY, startingAmount, startingAmount);
   loadInt(AMOUNT_LEFT_KEY, amountLeft, startingAmount);  // the field keeps its own value then
   loadInt(COST_KEY, cost, cost);
+  if (cost < 0)  // kept as stored (nothing the player bought is lost), but never paid: it would be a credit
+    log.warning(COST_KEY + " holds " + std::to_string(cost) + ", a price below zero: the upgrade is not sold");
   loadFloat(DURATION_KEY, duration, startDuration);
   loadFloat(COOLDOWN_KEY, cooldown, startCooldown);
   loadFloat(DAMAGE_GAME_KEY, damage, damage);

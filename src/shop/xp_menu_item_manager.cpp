@@ -11,7 +11,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/tween_system.h"
 #include "platform/ui/widgets.h"
-#include "settings/configuration_director.h"
+#include "settings/wallet.h"
 #include "shop/xp_item.h"
 
 namespace hf {
@@ -201,9 +201,8 @@ bool XPMenuItemManager::BuyItem() {
   XPItem* item = currentPressedButton.get();
   if (!item) return false;
   const int price = item->cost;
-  const std::int32_t money = ConfigurationDirector::Player::Money();
-  if (money < price) return false;
-  ConfigurationDirector::Player::setMoney(money - price);
+  // A price below zero (a hand-edited store) is never paid: it would be a credit.
+  if (!Wallet::pay(price)) return false;
   const std::string& kind = currentItemBeingBought;
   if (kind == "ammo") {
     item->SetAmountLeft(true, true, 0);

@@ -30,11 +30,14 @@ class PropsTest : public BiteTest {
 };
 
 TEST_F(PropsTest, ABrokenBoxScattersAndIsPutBackAndReturnedFourSecondsLaterEveryTime) {
-  for (const Vec3& at : {Vec3(6, 1.5f, 6), Vec3(-6, 1.5f, 9)}) {
-    SCOPED_TRACE(at.x);
+  // A poison kill counts its box in among the effects on screen; a death sequence's box is not counted.
+  for (const bool counted : {true, false, true}) {
+    const Vec3 at = counted ? Vec3(6, 1.5f, 6) : Vec3(-6, 1.5f, 9);
+    SCOPED_TRACE(counted);
     const int before = Health::numberOfExplosions;
     SceneObject* box = pool().spawn(tpl("BrokenBox"), at, Quat(1, 0, 0, 0));
     ASSERT_NE(box, nullptr);
+    if (counted) Health::countIn(*box);
     const std::vector<Vec3> assembled = placesOf(*box);
     ASSERT_EQ(assembled.size(), 6u);
     EXPECT_LT(glm::length(assembled[0] - (at + Vec3(0, 0.45f, 0))), 1e-4f);  // the pieces start where it broke
@@ -48,9 +51,9 @@ TEST_F(PropsTest, ABrokenBoxScattersAndIsPutBackAndReturnedFourSecondsLaterEvery
     EXPECT_FALSE(box->activeSelf());
     EXPECT_LT(farthest(placesOf(*box), assembled), 1e-4f);
     for (const auto& piece : box->children()) EXPECT_TRUE(piece->getComponent<Rigidbody>()->isKinematic());
-    EXPECT_EQ(Health::numberOfExplosions, before - 1);  // counted out, as the pool's other effects are
-    Health::numberOfExplosions = before;
+    EXPECT_EQ(Health::numberOfExplosions, before);  // counted out only when it was counted in
   }
+  EXPECT_EQ(Health::numberOfExplosions, 0);
 }
 
 TEST_F(PropsTest, DebrisIsPushedOutSoundsAndReturnsAfterItsDelayOnEveryHandOut) {
@@ -83,6 +86,7 @@ TEST_F(PropsTest, DebrisIsPushedOutSoundsAndReturnsAfterItsDelayOnEveryHandOut) 
     EXPECT_TRUE(pool().isSpawned(*debris));
     run(0.2);  // its delay of 2.5 s
     EXPECT_FALSE(pool().isSpawned(*debris));
+    EXPECT_EQ(Health::numberOfExplosions, 0) << "debris that was never counted takes nothing off";
   }
 }
 
@@ -156,6 +160,10 @@ TEST_F(PropsTest, ABittenBoxBreaksIntoOneOfItsDeathEffectsWhichComesBackToThePoo
   EXPECT_GE(out, 1);  // the broken boards or the splinters, beside the hit sparks
   run(4.5);
   EXPECT_LT(pool().spawnedCount(), out);
+  // The sparks were counted in and out; the box's death effect, never counted, left the count alone,
+  // so a bite kill does not loosen the cap on poison kills' effects.
+  EXPECT_EQ(pool().spawnedCount(), 0);
+  EXPECT_EQ(Health::numberOfExplosions, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // button back 3 s later; a second press does nothing; the keyboard path; a game over ends a use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/go_invisible.h"
 #include "player/bite_fixture.h"
 #include "progression/snake_stats.h"
@@ -45,8 +47,12 @@ TEST_F(InvisibleTest, OnePressHidesFor14SecondsWithTheEffectFor11AndTheButtonCom
   }
   EXPECT_GT(highest - lowest, 0.1f);
 
+  const int playsOfTheSound = static_cast<int>(std::count(audio->playedEvents().begin(), audio->playedEvents().end(), "Invisible"));
+  EXPECT_EQ(playsOfTheSound, 1);
   run(4);
   power().GoInvisiblePressed();  // a second press in the first 14 s: nothing
+  EXPECT_EQ(std::count(audio->playedEvents().begin(), audio->playedEvents().end(), "Invisible"), playsOfTheSound)
+      << "the sound does not start again";
   run(5.9);                      // 11 s after the press
   EXPECT_TRUE(shimmer().showing());
   run(0.1);
@@ -62,6 +68,22 @@ TEST_F(InvisibleTest, OnePressHidesFor14SecondsWithTheEffectFor11AndTheButtonCom
   run(2.9);
   EXPECT_FALSE(button().buttonEnabled());
   run(0.15);  // 17 s
+  EXPECT_TRUE(button().buttonEnabled());
+
+  // Nothing of the second press is left over: a new press hides for its whole 14 s with its effect for
+  // 11, and its button comes back 17 s after it, not when a use begun by the second press would end.
+  power().GoInvisiblePressed();
+  frames(1);
+  ASSERT_TRUE(GoInvisible::isInvisible);
+  for (int second = 1; second <= 13; ++second) {
+    run(1);
+    EXPECT_TRUE(GoInvisible::isInvisible) << second << " s after the new press";
+    EXPECT_EQ(shimmer().showing(), second < 11) << second << " s after the new press";
+    EXPECT_FALSE(button().buttonEnabled()) << second << " s after the new press";
+  }
+  run(1.1);
+  EXPECT_FALSE(GoInvisible::isInvisible);
+  run(3);
   EXPECT_TRUE(button().buttonEnabled());
 }
 

@@ -112,7 +112,7 @@ TEST_F(HealthTest, ThePoisonKillCapIsTestedOnceBeforeTheFirstEffect) {
   EXPECT_EQ(Health::numberOfExplosions, 12);
 }
 
-TEST_F(HealthTest, AnUncountedDeathEffectStillLowersTheCountWhenItGoes) {
+TEST_F(HealthTest, AnUncountedDeathEffectLeavesTheCountAloneWhenItGoes) {
   Health& h = victim("Victim", 0.01f);
   h.spawnOnDeath = {tpl("BoxBurst")};
   Health::numberOfExplosions = 0;
@@ -123,7 +123,7 @@ TEST_F(HealthTest, AnUncountedDeathEffectStillLowersTheCountWhenItGoes) {
   EXPECT_EQ(pool().spawnedCount(), 1);
   run(3.6);
   EXPECT_EQ(pool().spawnedCount(), 0);
-  EXPECT_EQ(Health::numberOfExplosions, -1);
+  EXPECT_EQ(Health::numberOfExplosions, 0);  // counted out only what was counted in
 }
 
 TEST_F(HealthTest, APoisonKillSpawnsItsWholeListAndOneMoreATenthLater) {

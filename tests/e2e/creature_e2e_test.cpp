@@ -2,6 +2,8 @@
 // scores, then walks; the scene dump shows the creature moved, the box dead and the score, and the
 // store after the game over holds the best score and the money. The level is the real one, with a box
 // of the test's own put in the creature's jaws (whatever stood there before is moved out of the way).
+// Under either steering, each camera view turns with the creature the same way after any number of
+// cycles of the view key.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,6 +117,37 @@ TEST(CreatureE2E, AScriptedGameBitesTheBoxInItsJawsToDeathScoresWalksAndCreditsT
   EXPECT_EQ(v["Player.Money"]["value"], v["score"]["value"]) << "one game credited once, at multiplier 1";
   EXPECT_EQ(v["TimesPlayedGameBefore"]["value"], 1);
   fs::remove_all(dir);
+}
+
+TEST(CreatureE2E, EachCameraViewTurnsWithTheCreatureTheSameUnderEitherSteeringAfterAnyCycles) {
+  for (const int steering : {0, 1}) {  // camera steering, tank steering
+    SCOPED_TRACE(steering);
+    const std::string dir = makeTempDir("hf-views-");
+    std::ofstream(dir + "/prefs.json") << R"({"format":1,"values":{"Steering":{"type":"int","value":)" << steering << "}}}";
+    std::ofstream script(dir + "/views.script");
+    script << R"({"t":0.5,"click":"StartButton"})" << "\n";
+    // Two whole cycles of the three views, with the scene dumped at every view.
+    double t = 1.0;
+    for (int press = 0; press <= 6; ++press) {
+      script << R"({"t":)" << t << R"(,"dump":")" << dir << "/view" << press << R"(.json"})" << "\n";
+      if (press < 6) script << R"({"t":)" << t + 0.1 << R"(,"key":"V"})" << "\n";
+      t += 0.4;
+    }
+    script.close();
+    const GameRun run = runGame({"--headless", "--scene", "BuildLevel1", "--script", dir + "/views.script", "--data-dir", dir,
+                                 "--seconds", std::to_string(t + 0.5)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (int press = 0; press <= 6; ++press) {
+      const Json dump = readJsonFile(dir + "/view" + std::to_string(press) + ".json");
+      const Json* camera = dumpedObject(dump, "Main Camera");
+      ASSERT_TRUE(camera) << press;
+      const Json* views = dumpedComponent(*camera, "CamManager");
+      const Json* follow = dumpedComponent(*camera, "CameraFollow");
+      ASSERT_TRUE(views && follow) << press;
+      EXPECT_EQ((*views)["fields"]["currentCam"], press % 3) << press;
+      EXPECT_EQ((*follow)["fields"]["lockRotation"], press % 3 == 1) << "view " << press % 3 << " after " << press << " presses";
+    }
+  }
 }
 
 }  // namespace

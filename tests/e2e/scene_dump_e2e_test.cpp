@@ -1,5 +1,5 @@
 // The scene dump of the built game: a scripted run of the level writes, when it ends, the scene's
-// objects with their state and fields, and a dump that cannot be written fails the run.
+// objects with their state and fields, and a dump or a screenshot that cannot be written fails the run.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -122,6 +122,14 @@ TEST(SceneDumpE2E, ADumpThatCannotBeWrittenFailsTheRunWithOneLine) {
   EXPECT_EQ(r.err.rfind("hornfield: cannot write the scene dump to " + dir + "/no/such/folder/scene.json", 0), 0u)
       << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+}
+
+TEST(SceneDumpE2E, AScreenshotThatCannotBeWrittenFailsTheRunWithItsMessage) {
+  const std::string dir = makeTempDir("hf-shot-");
+  const std::string path = dir + "/no/such/folder/shot.png";
+  GameRun r = runGame({"--headless", "--scene", "BuildLevel1", "--seconds", "0.2", "--data-dir", dir, "--screenshot", path});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("hornfield: no screenshot written to " + path), std::string::npos) << r.err;
 }
 
 }  // namespace

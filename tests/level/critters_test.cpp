@@ -2,6 +2,9 @@
 // removal, a bite that freezes it, walking without pauses, a walk without clips; the spawner.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "level/critters.h"
 #include "level/level_objects_fixture.h"
 #include "platform/anim/animation.h"
@@ -134,6 +137,81 @@ TEST_F(CritterTest, TheSpawnerReleasesCrittersOfItsKindsUpToItsCount) {
   // They die of age (10 s) and are replaced.
   run(12);
   EXPECT_EQ(spawner.alive(), 3);
+}
+
+// A kind that holds a spawner releasing it again, directly or by way of another kind or of a whole
+// course copied inside it, would copy itself without end; a spawner of such kinds releases nothing.
+TEST_F(CritterTest, ASpawnerWhoseCrittersWouldReleaseThemAgainIsRefusedWithOneLine) {
+  const auto spawnerOf = [](const char* name, const char* releases, const char* more = "") {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "CritterSpawner", "critters": [")" + releases +
+           R"("], "firstRelease": 0.1, "releaseEvery": 0.1, "maxAlive": 50}])" + more + "}";
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, std::string>> templates;  // the last one's kinds are the spawner's
+    const char* chain;
+  };
+  const std::vector<Case> cases = {
+      {"itself", {{"Warren", spawnerOf("Warren", "Warren")}}, R"("Warren" > "Warren")"},
+      {"by way of another", {{"Hutch", spawnerOf("Hutch", "Burrow")}, {"Burrow", spawnerOf("Burrow", "Hutch")}},
+       R"("Burrow" > "Hutch" > "Burrow")"},
+      {"a course inside it",
+       {{"Meadow", R"({"name": "Meadow", "children": [{"name": "Den", "components": [{"type": "CritterSpawner", "critters": ["Field"]}]}]})"},
+        {"Field", R"({"name": "Field", "children": [{"template": "Meadow"}]})"}},
+       R"("Field" > "Field")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.log().clear();
+    std::string error;
+    const Template* last = nullptr;
+    for (const auto& [name, json] : c.templates) ASSERT_TRUE(last = engine.scenes().addTemplateText(name, json, error)) << error;
+    SceneObject& nest = engine.createObject(std::string("Nest ") + c.what);
+    nest.setActive(false);
+    CritterSpawner& spawner = *nest.addComponent<CritterSpawner>();
+    spawner.critters = {last};
+    spawner.firstRelease = 0.1f;
+    spawner.releaseEvery = 0.1f;
+    spawner.maxAlive = 50;
+    nest.setActive(true);
+    run(3);
+    EXPECT_TRUE(spawner.refused());
+    EXPECT_EQ(spawner.alive(), 0);
+    EXPECT_EQ(CritterSpawner::liveObjects(), 0);
+    EXPECT_TRUE(engine.log().contains("CritterSpawner on \"Nest " + std::string(c.what) + "\" releases nothing"));
+    EXPECT_TRUE(engine.log().contains(c.chain)) << c.chain;
+    engine.destroyImmediate(nest);
+  }
+}
+
+// However a level is made, the critters alive at once have a bound: past it a spawner waits, and says
+// so once.
+TEST_F(CritterTest, TheObjectsOfLiveCrittersHaveABoundAcrossEverySpawnerAndItIsSaidOnce) {
+  std::string error;
+  std::string children;
+  for (int i = 0; i < 999; ++i) children += std::string(i ? "," : "") + R"({"name": "Scale"})";
+  const Template* heavy = engine.scenes().addTemplateText("Armadillo", R"({"name": "Armadillo", "children": [)" + children + "]}", error);
+  ASSERT_TRUE(heavy) << error;
+  std::vector<CritterSpawner*> spawners;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& nest = engine.createObject("Nest " + std::to_string(i));
+    nest.setActive(false);
+    CritterSpawner& s = *nest.addComponent<CritterSpawner>();
+    s.critters = {heavy};
+    s.firstRelease = 0.1f;
+    s.releaseEvery = 0.1f;
+    s.maxAlive = 1000;
+    nest.setActive(true);
+    spawners.push_back(&s);
+  }
+  run(5);
+  EXPECT_EQ(CritterSpawner::liveObjects(), 20000);  // twenty armadillos of a thousand objects each
+  int alive = 0;
+  for (const CritterSpawner* s : spawners) alive += s->alive();
+  EXPECT_EQ(alive, 20);
+  int warnings = 0;
+  for (const std::string& line : engine.log().lines()) warnings += line.find("objects of critters are alive") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace

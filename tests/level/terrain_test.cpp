@@ -4,6 +4,7 @@
 
 #include "level/level_objects_fixture.h"
 #include "level/terrain.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_components.h"
@@ -71,6 +72,92 @@ TEST_F(TerrainTest, EachFacetTakesTheColourMostOfItsCornersShareAndTheChunksTake
 TEST_F(TerrainTest, WithoutHeightsItDrawsNothingAndSaysSo) {
   make("Bare", R"({"name": "Bare", "components": [{"type": "Terrain"}]})");
   EXPECT_TRUE(engine.log().contains("Terrain on 'Bare' needs a HeightFieldCollider with heights"));
+}
+
+// A grid of rows x columns flat heights, as a scene file writes it.
+std::string flatGrid(int rows, int columns) {
+  std::string row = "[";
+  for (int c = 0; c < columns; ++c) row += c ? ",0" : "0";
+  row += "]";
+  std::string grid = "[";
+  for (int r = 0; r < rows; ++r) grid += (r ? "," : "") + row;
+  return grid + "]";
+}
+
+int warningsHolding(const Log& log, const std::string& text) {
+  int n = 0;
+  for (const std::string& line : log.lines()) n += line.find(text) != std::string::npos;
+  return n;
+}
+
+TEST_F(TerrainTest, ChunksBelowOneCellAreOneCellAndSaySoOnce) {
+  for (const int asked : {0, -3}) {
+    SCOPED_TRACE(asked);
+    engine.log().clear();
+    const std::string name = "Patch" + std::to_string(-asked);
+    SceneObject& land = make(name, R"({"name": ")" + name + R"(", "components": [
+      {"type": "HeightFieldCollider", "size": [8, 1, 6], "heights": )" + flatGrid(4, 5) + R"(},
+      {"type": "Terrain", "chunkCells": )" + std::to_string(asked) + "}]}");
+    EXPECT_EQ(land.getComponent<Terrain>()->chunkCount(), 12) << "one a cell";
+    EXPECT_EQ(warningsHolding(engine.log(), "Terrain on '" + name + "': chunkCells " + std::to_string(asked) +
+                                                " is below 1; chunks of 1 cell are made"),
+              1);
+  }
+}
+
+TEST_F(TerrainTest, SmallChunksOverALargeGroundAreMadeLargerSoTheChunksHaveABound) {
+  SceneObject& land = make("Plain", R"({"name": "Plain", "components": [
+    {"type": "HeightFieldCollider", "size": [200, 1, 200], "heights": )" + flatGrid(201, 201) + R"(},
+    {"type": "Terrain", "chunkCells": 1}]})");
+  Terrain& t = *land.getComponent<Terrain>();
+  EXPECT_LE(t.chunkCount(), Terrain::kMaxChunks);
+  EXPECT_GT(t.chunkCount(), Terrain::kMaxChunks / 2);
+  EXPECT_EQ(warningsHolding(engine.log(), "Terrain on 'Plain': chunks of 1 cells would be 40000 chunks, more than 1024; chunks of 7 cells are made"), 1);
+  // Each chunk holds exactly its facets: six corners a cell, no room to spare.
+  std::size_t corners = 0;
+  for (const MeshRenderer* r : land.getComponentsInChildren<MeshRenderer>(true)) {
+    const MeshData& m = *r->customMesh;
+    EXPECT_EQ(m.positions.capacity(), m.positions.size());
+    EXPECT_EQ(m.colors.capacity(), m.colors.size());
+    corners += m.positions.size();
+  }
+  EXPECT_EQ(corners, 200u * 200u * 6u);
+}
+
+// A ground past the bound on cells is refused where the file says it, before any height is held.
+TEST_F(TerrainTest, AHeightFieldPastItsBoundOnCellsIsRefusedWithItsFileAndLine) {
+  ASSERT_EQ(HeightFieldCollider::kMaxCells, 512 * 512);
+  struct Case {
+    const char* what;
+    std::string heights;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"at the bound", flatGrid(513, 513), false},
+      {"a row past it", flatGrid(514, 513), true},
+      {"a short first row before long ones", "[[0,0]," + flatGrid(600, 600).substr(1), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.log().clear();
+    const std::string scene = "{\"objects\": [\n{\"name\": \"Far\"},\n{\"name\": \"Wide\", \"components\": [\n"
+                              "  {\"type\": \"HeightFieldCollider\", \"size\": [500, 1, 500],\n   \"heights\": " +
+                              c.heights + "}]}]}";
+    engine.scenes().addSceneText("Wide", scene);
+    std::string error;
+    const bool loaded = engine.scenes().loadNow("Wide", &error);
+    EXPECT_EQ(loaded, !c.refused) << error;
+    if (c.refused) {
+      EXPECT_NE(error.find(":5: "), std::string::npos) << error.substr(0, 300);
+      EXPECT_NE(error.find("cells: more than the 262144 a height field may have"), std::string::npos) << error.substr(0, 300);
+    }
+  }
+  // Set from code, the same bound holds.
+  SceneObject& o = engine.createObject("Coded");
+  auto* field = o.addComponent<HeightFieldCollider>();
+  field->setHeights(std::vector<std::vector<float>>(514, std::vector<float>(514, 0.f)));
+  EXPECT_TRUE(field->heights().empty());
+  EXPECT_TRUE(engine.log().contains("more than the 262144 a height field may have"));
 }
 
 }  // namespace

@@ -128,7 +128,6 @@ TEST_F(LevelControlsTest, TheSteeringSwitchIsStoredAndABadStoredValueIsReported)
   play(Platform::Desktop);
   tapKey(Key::T);
   EXPECT_TRUE(tank());
-  EXPECT_TRUE(engine.find("Main Camera")->getComponent<CameraFollow>()->lockRotation) << "the view stays behind a tank";
   EXPECT_EQ(engine.prefs().getInt("Steering", -1), 1);
   EXPECT_EQ(object("LabelInfo2").getComponent<ShowInfo>()->text(), "Tank steering");
   loadLevel();
@@ -143,15 +142,27 @@ TEST_F(LevelControlsTest, TheSteeringSwitchIsStoredAndABadStoredValueIsReported)
   EXPECT_TRUE(engine.log().contains("the stored \"Steering\" 9"));
 }
 
-TEST_F(LevelControlsTest, TheCameraKeyStepsTheViews) {
-  play(Platform::Desktop);
-  auto* views = engine.find("Main Camera")->getComponent<CamManager>();
-  auto* follow = engine.find("Main Camera")->getComponent<CameraFollow>();
-  ASSERT_EQ(views->currentCam, 0);
-  for (int i = 1; i <= 3; ++i) {
-    tapKey(Key::V);
-    EXPECT_EQ(views->currentCam, i % 3);
-    EXPECT_EQ(follow->targetOffset, views->camPositions[static_cast<std::size_t>(i % 3)]);
+TEST_F(LevelControlsTest, TheCameraKeyStepsTheViewsAndEachViewTurnsAlikeUnderEitherSteeringAfterAnyCycles) {
+  // A phone starts with tank steering, a desktop with the camera's; T switches between them.
+  for (const Platform p : {Platform::Desktop, Platform::Android}) {
+    SCOPED_TRACE(static_cast<int>(p));
+    engine.prefs().setInt("Steering", p == Platform::Android ? 1 : 0);
+    play(p);
+    EXPECT_EQ(tank(), p == Platform::Android);
+    auto* views = engine.find("Main Camera")->getComponent<CamManager>();
+    auto* follow = engine.find("Main Camera")->getComponent<CameraFollow>();
+    ASSERT_EQ(views->currentCam, 0);
+    EXPECT_FALSE(follow->lockRotation) << "the first view does not turn with the creature";
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      tapKey(Key::T);  // steering changes nothing of the view
+      EXPECT_FALSE(follow->lockRotation) << "cycle " << cycle;
+      for (int i = 1; i <= 3; ++i) {
+        tapKey(Key::V);
+        EXPECT_EQ(views->currentCam, i % 3);
+        EXPECT_EQ(follow->targetOffset, views->camPositions[static_cast<std::size_t>(i % 3)]);
+        EXPECT_EQ(follow->lockRotation, i % 3 == 1) << "cycle " << cycle << " view " << i % 3;
+      }
+    }
   }
 }
 

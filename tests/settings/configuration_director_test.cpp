@@ -8,6 +8,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "settings/configuration_director.h"
 #include "settings/stored_values.h"
+#include "settings/wallet.h"
 
 namespace hf::test {
 namespace {
@@ -153,6 +154,35 @@ TEST(StoredValues, CreditsStopAtTheLargestAmountInsteadOfWrapping) {
   EXPECT_EQ(addClamped(-10, 4), -6);
   EXPECT_EQ(mulClamped(1500000000, 2), kMax);
   EXPECT_EQ(mulClamped(40, 2), 80);
+}
+
+TEST_F(ConfigurationDirectorTest, TheWalletCreditsAndPaysInsideItsRangeAndNeverPaysAPriceBelowZero) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max(), kMin = std::numeric_limits<std::int32_t>::min();
+  struct Credit {
+    std::int32_t money;
+    std::int64_t amount;
+    std::int32_t after;
+  };
+  for (const Credit c : {Credit{kMax - 5, 100, kMax}, Credit{10, 15, 25}, Credit{kMin, 1, kMin + 1},
+                         Credit{1000, -100000, 1000}, Credit{kMin, -1, kMin}, Credit{0, std::int64_t{1} << 40, kMax}}) {
+    CD::Player::setMoney(c.money);
+    EXPECT_EQ(Wallet::credit(c.amount), c.after) << c.money << " + " << c.amount;
+    EXPECT_EQ(store.getInt("Player.Money"), c.after);
+  }
+  struct Payment {
+    std::int32_t money;
+    std::int64_t price;
+    bool paid;
+    std::int32_t after;
+  };
+  for (const Payment p : {Payment{300, 300, true, 0}, Payment{299, 300, false, 299}, Payment{1000, -100000, false, 1000},
+                          Payment{kMax, kMin, false, kMax}, Payment{kMin, 1, false, kMin}, Payment{kMax, kMax, true, 0},
+                          Payment{kMax, std::int64_t{1} << 40, false, kMax}}) {
+    CD::Player::setMoney(p.money);
+    EXPECT_EQ(Wallet::canPay(p.price), p.paid) << p.money << " - " << p.price;
+    EXPECT_EQ(Wallet::pay(p.price), p.paid) << p.money << " - " << p.price;
+    EXPECT_EQ(CD::Player::Money(), p.after);
+  }
 }
 
 }  // namespace

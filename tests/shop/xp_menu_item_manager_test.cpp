@@ -3,6 +3,8 @@
 // buttons away, and the level reading what was bought.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "combat/flame.h"
 #include "menus/menu_fixture.h"
 #include "menus/xp_menu_world_manager.h"
@@ -183,6 +185,31 @@ TEST_F(ShopTest, ExactlyThePriceBuysAndOneShortBuysNothingAndSaysSo) {
       EXPECT_FALSE(shop->noCashPopupDisplay->object().activeSelf());
     }
     run(0.35);
+  }
+}
+
+TEST_F(ShopTest, APriceBelowZeroIsNeverPaidAndNoPriceOverflowsTheWallet) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max(), kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t money, price;
+    bool bought;
+    std::int32_t after;
+  };
+  for (const Case c : {Case{1000, -100000, false, 1000}, Case{kMax, -1, false, kMax}, Case{kMax, kMin, false, kMax},
+                       Case{kMin, 1, false, kMin}, Case{kMin, 0, false, kMin}, Case{-5, 0, false, -5},
+                       Case{kMax, kMax, true, 0}, Case{kMax, 0, true, kMax}, Case{kMax, 1, true, kMax - 1}}) {
+    SCOPED_TRACE(std::to_string(c.money) + " " + std::to_string(c.price));
+    ConfigurationDirector::Player::setMoney(c.money);
+    poison->cost = c.price;
+    const float before = poison->damage;
+    buy("damage");
+    EXPECT_EQ(ConfigurationDirector::Player::Money(), c.after);
+    EXPECT_FLOAT_EQ(poison->damage, c.bought ? before + 0.025f : before);
+    EXPECT_EQ(shop->noCashPopupDisplay->object().activeSelf(), !c.bought);
+    run(0.35);
+    shop->ClosePopups();
+    run(0.35);
+    poison->damage = before;
   }
 }
 

@@ -73,6 +73,7 @@ void SdlWindow::button(const char* name, bool down) {
 }
 
 Vec2 SdlWindow::toDrawable(float x, float y) const {
+  if (!window_) return {x, y};
   const Vec2 scale = window_->drawableSize() / window_->windowSize();
   return {x * scale.x, y * scale.y};
 }
@@ -139,7 +140,7 @@ void SdlWindow::handleKey(const SDL_Event& e) {
   if (e.key.repeat) return;
   ie.key = keyFromSdl(e.key.keysym.sym);
   if (ie.key == Key::Unknown) return;
-  if (ie.key == Key::F11 && e.type == SDL_KEYDOWN) window_->setFullscreen(!window_->fullscreen());
+  if (ie.key == Key::F11 && e.type == SDL_KEYDOWN && window_) window_->setFullscreen(!window_->fullscreen());
   ie.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
   send(ie);
 }
@@ -175,7 +176,7 @@ void SdlWindow::handleMouse(const SDL_Event& e) {
 
 void SdlWindow::handleFinger(const SDL_Event& e) {
   InputEvent ie;
-  const Vec2 screen = window_->drawableSize();
+  const Vec2 screen = window_ ? window_->drawableSize() : Vec2(1.f);
   ie.position = {e.tfinger.x * screen.x, e.tfinger.y * screen.y};
   ie.pointer = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
   if (ie.pointer == 0) return;  // a finger that went down before we were listening

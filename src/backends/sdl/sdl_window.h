@@ -11,7 +11,8 @@
 //   game pad sticks       Axis "pad LX", "pad LY", "pad RX", "pad RY" (up is +1), see pad_names.h
 //   game pad buttons      ButtonDown/ButtonUp "pad A", "pad Start", "pad Up" (the d-pad), "pad RT" (a
 //                         trigger past half its travel)...; the game's bindings say what they do
-// A pad that is unplugged lets go of everything it held.
+// A pad that is unplugged lets go of everything it held. Without a GL window (the tests of this
+// translation, which need no display) positions stay in window units and F11 does nothing.
 #pragma once
 #include <functional>
 #include <map>
@@ -29,7 +30,7 @@ class Engine;
 
 class SdlWindow : public EngineSystem {
  public:
-  SdlWindow(Engine& engine, std::shared_ptr<SdlGlWindow> window);
+  SdlWindow(Engine& engine, std::shared_ptr<SdlGlWindow> window);  // window may be null (see above)
   ~SdlWindow() override;
 
   SdlGlWindow& window() { return *window_; }

@@ -215,14 +215,47 @@ bool MeshCollider::describe(const Vec3& scale, ShapeDesc& out, std::string& why)
 
 // ---- height field --------------------------------------------------------------------------
 
+namespace {
+
+// The cells of a grid of rows x columns heights, and the words that refuse it past the bound.
+long long cellsOf(std::size_t rows, std::size_t columns) {
+  return rows < 2 || columns < 2 ? 0 : static_cast<long long>(rows - 1) * static_cast<long long>(columns - 1);
+}
+std::string tooManyCells(std::size_t rows, std::size_t columns) {
+  return "has " + std::to_string(rows) + " rows of " + std::to_string(columns) + " heights, " +
+         std::to_string(cellsOf(rows, columns)) + " cells: more than the " + std::to_string(HeightFieldCollider::kMaxCells) +
+         " a height field may have";
+}
+
+}  // namespace
+
 void HeightFieldCollider::reflect(Reflector& r) {
   Base::reflect(r);
-  r.field("heights", &HeightFieldCollider::heights_).field("size", &HeightFieldCollider::size_);
+  // The size of the grid is checked before a single height is read: a file may not make it past the bound.
+  r.info().fields.push_back(
+      {"heights",
+       [](Component& c, const FieldSource& src, std::string& error) {
+         if (src.isArray() && src.size() >= 2) {
+           std::size_t columns = 0;  // the longest row: a short first row must not hide a long one
+           for (std::size_t i = 0; i < src.size() && i <= static_cast<std::size_t>(kMaxCells); ++i)
+             if (const auto row = src.at(i); row && row->isArray()) columns = std::max(columns, row->size());
+           if (cellsOf(src.size(), std::max<std::size_t>(columns, 2)) > kMaxCells) {
+             error = "the grid " + tooManyCells(src.size(), columns);
+             return false;
+           }
+         }
+         return FieldCodec<std::vector<std::vector<float>>>::read(src, static_cast<HeightFieldCollider&>(c).heights_, error);
+       },
+       [](const Component& c, FieldSink& out) {
+         FieldCodec<std::vector<std::vector<float>>>::write(static_cast<const HeightFieldCollider&>(c).heights_, out);
+       }});
+  r.field("size", &HeightFieldCollider::size_);
 }
 
 namespace {
 std::string gridProblem(const std::vector<std::vector<float>>& rows) {
   if (rows.size() < 2) return "needs at least 2 rows of heights";
+  if (cellsOf(rows.size(), rows[0].size()) > HeightFieldCollider::kMaxCells) return tooManyCells(rows.size(), rows[0].size());
   for (const auto& row : rows) {
     if (row.size() != rows[0].size()) return "has rows of different lengths";
     for (float h : row)

@@ -76,9 +76,12 @@ class MeshCollider : public Collider {
 
 // Ground from a grid of heights: rows along Z, each row a list of heights along X. The grid spans
 // `size.x` by `size.z` from the object's origin toward +X and +Z; heights are multiplied by `size.y`.
+// A grid of more than kMaxCells cells (a cell: four neighbouring heights) is refused, in a scene file
+// with its file and line: what a cell costs to hold and draw would otherwise have no bound.
 class HeightFieldCollider : public Collider {
   HF_COMPONENT(HeightFieldCollider, Collider)
  public:
+  static constexpr long long kMaxCells = 512 * 512;  // 26 times a course's ground
   static void reflect(Reflector& r);
   void setHeights(std::vector<std::vector<float>> rows);
   const std::vector<std::vector<float>>& heights() const { return heights_; }
