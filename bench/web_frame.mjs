@@ -1,17 +1,15 @@
 // The level's frame in headless Chromium (WebGL2 on SwiftShader) beside the desktop game's in a
 // window on Mesa's software GL (under xvfb-run): the same level, started by its button, played for
-// the same time; each prints the run's frame-times line. A whole-process measure, not a test.
-//   NODE_PATH=<playwright-core's node_modules> HF_NATIVE_GAME=build/release/src/app/hornfield \
-//     node bench/web_frame.mjs [build/web] [seconds]
-import { createRequire } from 'node:module';
+// the same time; each prints the run's frame-times line. A whole-process measure, not a test. Its
+// temporary files are removed at the end.
+//   HF_NATIVE_GAME=build/release/src/app/hornfield node bench/web_frame.mjs [build/web] [seconds]
+// (playwright-core from scripts/package.json: scripts/web.sh --test installs it.)
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { serve } from '../scripts/web-serve.mjs';
 
-const { chromium } = createRequire(import.meta.url)('playwright-core');
-const build = process.argv[2] ?? 'build/web';
+if (process.argv[2]) process.env.HF_WEB_BUILD = process.argv[2];
+const { launch, scratch, servePage } = await import('../tests/web/chromium_page.mjs');
 const seconds = Number(process.argv[3] ?? 20);
 const size = { width: 1280, height: 720 };
 
@@ -22,7 +20,7 @@ function framesLine(text) {
 
 // The desktop game: a window on the virtual display, drawn by Mesa's llvmpipe.
 if (process.env.HF_NATIVE_GAME) {
-  const dir = mkdtempSync(join(tmpdir(), 'hf-bench-'));
+  const dir = scratch('desktop-');
   writeFileSync(join(dir, 'start.script'), '{"t":0.3,"click":"ConsentNoButton"}\n{"t":0.5,"click":"StartButton"}\n');
   execFileSync('xvfb-run', ['-a', '-s', `-screen 0 ${size.width}x${size.height}x24`, process.env.HF_NATIVE_GAME,
                             '--scene', 'BuildLevel1', '--script', join(dir, 'start.script'), '--seconds',
@@ -31,16 +29,11 @@ if (process.env.HF_NATIVE_GAME) {
   console.log(`desktop, software GL: ${framesLine(readFileSync(join(dir, 'hornfield.log'), 'utf8'))}`);
 }
 
-const server = await serve(join(build, 'page'), 0);
-const context = await chromium.launchPersistentContext(mkdtempSync(join(tmpdir(), 'hf-bench-profile-')), {
-  executablePath: process.env.HF_CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  viewport: size,
-  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist', '--no-sandbox'],
-});
+const { server, base } = await servePage();
+const context = await launch({ viewport: size });
 try {
   const page = context.pages()[0] ?? await context.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/?scene=BuildLevel1`);
+  await page.goto(`${base}?scene=BuildLevel1`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, { timeout: 60000 });
   // The first start's question about the adverts' data, then the start panel's button.
   for (const name of ['ConsentNoButton', 'StartButton']) {

@@ -74,7 +74,7 @@ function(hf_web_executables)
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     # SDL's web audio resumes the browser's audio at the first click or key with these.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/app/web/page_library_funcs.json
-    -sEXPORTED_RUNTIME_METHODS=FS,ccall -sEXPORTED_FUNCTIONS=_main,_hf_control_center,_hf_axis,_hf_frame_times
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall -sEXPORTED_FUNCTIONS=_main,_hf_control_center,_hf_axis,_hf_frame_times,_hf_hold
     -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
@@ -84,8 +84,10 @@ function(hf_web_executables)
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
   set_target_properties(hornfield_page PROPERTIES OUTPUT_NAME hornfield SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${page_dir}"
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/app/web/page_pre.js;${CMAKE_SOURCE_DIR}/src/app/web/index.html;${data_files}")
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/app/web/page_pre.js;${CMAKE_SOURCE_DIR}/src/app/web/index.html;${CMAKE_SOURCE_DIR}/scripts/web-compress.mjs;${data_files}")
   # The page itself is ours, not emcc's generated one (its HTML minifier fails at -Os).
   add_custom_command(TARGET hornfield_page POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/app/web/index.html" "${page_dir}/index.html")
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/app/web/index.html" "${page_dir}/index.html"
+    # Compressed once here; the server sends these to browsers that take them.
+    COMMAND node "${CMAKE_SOURCE_DIR}/scripts/web-compress.mjs" "${page_dir}")
 endfunction()

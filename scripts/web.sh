@@ -5,6 +5,7 @@
 #   scripts/web.sh --build-only build and stop
 #   scripts/web.sh --test       build, then run the web tests (needs the desktop build of scripts/test.sh
 #                               or a release build for the store check; builds the release game if neither)
+# The page's server and the tests' browser driver come from npm (scripts/package-lock.json, npm ci).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +19,7 @@ while [ $# -gt 0 ]; do
       port="${2:-}"
       [[ "$port" =~ ^[0-9]{1,5}$ ]] || { echo "web.sh: --port needs a number" >&2; exit 2; }
       shift ;;
-    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -37,25 +38,26 @@ fi
 cmake --build "$build"
 page="$build/page"
 
-# How much a player downloads (what a server sends gzip-compressed).
-total=0
+# How much a player downloads: the build writes each file's brotli and gzip forms, which the server
+# sends to browsers that take them.
+br=0 gz=0
 for f in "$page"/index.html "$page"/hornfield.{js,wasm,data}; do
-  total=$((total + $(gzip -9 -c "$f" | wc -c)))
+  br=$((br + $(stat -c %s "$f.br")))
+  gz=$((gz + $(stat -c %s "$f.gz")))
 done
-echo "the page: $page/index.html; $((total / 1024)) KiB to download, compressed"
+echo "the page: $page/index.html; $((br / 1024)) KiB to download with brotli, $((gz / 1024)) KiB with gzip"
+
+# The server (sirv) and the tests' browser driver (playwright-core), at the versions of
+# scripts/package-lock.json; installed again only when the lock file changes.
+installed=scripts/node_modules/.hornfield-lock.json
+if [ "$mode" != build ] && ! cmp -s scripts/package-lock.json "$installed"; then
+  (cd scripts && npm ci --no-audit --no-fund --ignore-scripts >&2)
+  cp scripts/package-lock.json "$installed"
+fi
 
 case "$mode" in
   build) exit 0 ;;
   test)
-    # playwright-core from npm drives Debian's Chromium; kept in the cache with the pinned version.
-    playwright_version=1.65.1
-    modules="$cache/npm-playwright-core-$playwright_version"
-    if [ ! -f "$modules/node_modules/playwright-core/package.json" ]; then
-      mkdir -p "$modules"
-      npm install --prefix "$modules" --no-save --no-audit --no-fund --ignore-scripts \
-        "playwright-core@$playwright_version" >/dev/null
-    fi
-    export NODE_PATH="$modules/node_modules:$NODE_PATH"
     if [ -z "${HF_NATIVE_GAME:-}" ]; then
       for candidate in build/asan/src/app/hornfield build/release/src/app/hornfield; do
         [ -x "$candidate" ] && HF_NATIVE_GAME="$PWD/$candidate" && break

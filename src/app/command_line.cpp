@@ -11,7 +11,7 @@ const char* usageText() {
   --scene NAME                 first scene (default "Loader")
   --seconds S                  quit after S seconds of real (unscaled) game time
   --data-dir DIR               where the preference store and the log are kept
-  --seed N                     seed of every random draw
+  --seed N                     seed of every random draw (a whole number; negative ones too)
   --autoplay                   a built-in player: presses the buttons on show by name, walks the
                                menus into the level, hunts and bites, and plays on after every game over
   --script FILE                timed actions, one JSON object a line, "t" in seconds since the run began:
@@ -36,6 +36,16 @@ bool parseNumber(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && p == end;
+}
+
+// A seed is any whole number of 64 bits, signed or not: a negative one stands for the unsigned seed
+// with the same bits (-1 is 18446744073709551615).
+bool parseSeed(const std::string& s, std::uint64_t& out) {
+  if (s.empty() || s[0] != '-') return parseNumber(s, out);
+  std::int64_t negative = 0;
+  if (!parseNumber(s, negative)) return false;
+  out = static_cast<std::uint64_t>(negative);
+  return true;
 }
 
 bool parseSeconds(const std::string& s, double& out) {
@@ -96,7 +106,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.seconds = s;
     } else if (a == "--seed") {
       if (!value(v)) return r;
-      if (!parseNumber(v, o.seed)) {
+      if (!parseSeed(v, o.seed)) {
         r.error = "--seed needs a whole number, not \"" + v + "\"";
         return r;
       }

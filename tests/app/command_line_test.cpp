@@ -35,7 +35,10 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAReason) {
       {{"--seconds", "-1"}, "--seconds needs a number"},
       {{"--seconds", "nan"}, "--seconds needs a number"},
       {{"--seed", "12abc"}, "--seed needs a whole number"},
-      {{"--seed", "-4"}, "--seed needs a whole number"},
+      {{"--seed", "-"}, "--seed needs a whole number"},
+      {{"--seed", "4.5"}, "--seed needs a whole number"},
+      {{"--seed", "-9223372036854775809"}, "--seed needs a whole number"},
+      {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
       {{"--platform", "amiga"}, "--platform is one of"},
       {{"--ads", "always"}, "--ads is one of"},
       {{"--screensize", "100"}, "--screensize needs"},
@@ -50,6 +53,18 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAReason) {
   for (const auto& [args, why] : cases) {
     const ParseResult r = parseCommandLine(args);
     EXPECT_NE(r.error.find(why), std::string::npos) << args[0] << ": " << r.error;
+  }
+}
+
+// Seeds are whole numbers of either sign; a negative one is the unsigned seed with the same bits.
+TEST(CommandLineTest, SeedsAreWholeNumbersOfEitherSign) {
+  const std::vector<std::pair<std::string, std::uint64_t>> cases = {
+      {"0", 0}, {"-5", 18446744073709551611u}, {"-1", 18446744073709551615u},
+      {"18446744073709551615", 18446744073709551615u}, {"-9223372036854775808", 9223372036854775808u}};
+  for (const auto& [text, seed] : cases) {
+    const ParseResult r = parseCommandLine({"--seed", text});
+    ASSERT_EQ(r.error, "") << text;
+    EXPECT_EQ(r.options.seed, seed) << text;
   }
 }
 

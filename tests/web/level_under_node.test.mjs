@@ -1,15 +1,19 @@
 // The web build of the game, run headless under node through the level by a script, keeps its store
 // in the very format of the desktop game: each reads what the other wrote, and both dump it alike.
 // HF_WEB_BUILD: the web build folder; HF_NATIVE_GAME: the desktop binary.
-import { test } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const webGame = join(process.env.HF_WEB_BUILD ?? 'build/web', 'src/app/hornfield.js');
 const nativeGame = process.env.HF_NATIVE_GAME;
+// The stores the games write, each in a folder of its own under one removed at the end.
+const scratchRoot = mkdtempSync(join(tmpdir(), 'hf-web-level-'));
+after(() => rmSync(scratchRoot, { recursive: true, force: true }));
+const scratch = () => mkdtempSync(join(scratchRoot, 'store-'));
 
 // Start, pause and resume by the buttons' names; then the creature's health drains to the game over.
 const script = [
@@ -41,7 +45,7 @@ test('the desktop binary is given', () => {
 });
 
 test('a game played under node leaves the store the desktop game reads', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'hf-web-level-'));
+  const dir = scratch();
   const log = play('web', dir);
   for (const line of ['show and hide banner in 30 secs', 'Game Paused', 'ShOW BANNER']) {
     assert.ok(log.includes(line), `missing log line: ${line}\n${log}`);
@@ -55,7 +59,7 @@ test('a game played under node leaves the store the desktop game reads', () => {
 });
 
 test('one install played by turns on the desktop and under node counts on and loses nothing', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'hf-web-level-'));
+  const dir = scratch();
   // What an earlier install left: money, a best score, and a count written as text by an old build.
   writeFileSync(join(dir, 'prefs.json'),
                 '{"format":1,"values":{"Player.Money":{"type":"int","value":250},' +

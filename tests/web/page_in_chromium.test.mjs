@@ -1,92 +1,18 @@
 // The game's web page in headless Chromium, played as a player would: it draws with WebGL2, walks
 // the menu into the level by clicks on the drawn buttons, plays by keys, reaches the game over and
 // its reward, goes back to the menu, and keeps the store in the browser across a reload and a
-// restart of the browser; on a touch screen the on-screen joystick steers. The game-over picture is
-// kept as page.png in the web build folder.
-// HF_WEB_BUILD: the web build folder; NODE_PATH must reach playwright-core.
+// restart of the browser; its log reaches the console at its levels. On a touch screen (at three
+// device pixels to a CSS pixel) the on-screen joystick steers, and a phone held upright is asked to
+// turn and holds the game until it is turned. The game-over picture is kept as page.png in the web
+// build folder.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { mkdtempSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
-import { serve } from '../../scripts/web-serve.mjs';
+import { axis, build, clickControl, controlAt, framesSoFar, launch, open, scratch, servePage,
+         waitForControl } from './chromium_page.mjs';
 
-const { chromium } = createRequire(import.meta.url)('playwright-core');
-const build = process.env.HF_WEB_BUILD ?? 'build/web';
-const profile = mkdtempSync(join(tmpdir(), 'hf-web-profile-'));
-let server, url;
-
-// Debian's Chromium draws WebGL2 on SwiftShader when headless; audio waits for a gesture as on a
-// desktop browser.
-function launch(options = {}, dir = profile) {
-  return chromium.launchPersistentContext(dir, {
-    executablePath: process.env.HF_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
-    viewport: { width: 960, height: 540 },
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-           '--autoplay-policy=user-gesture-required', '--no-sandbox'],
-    ...options,
-  });
-}
-
-// Opens the page and waits for the game's first frames; the game's log comes to `log`.
-async function open(context, log, address = url) {
-  const page = context.pages()[0] ?? await context.newPage();
-  page.on('console', (m) => log.push(m.text()));
-  page.on('pageerror', (e) => log.push('page error: ' + e.message));
-  await page.goto(address);
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, { timeout: 60000 });
-  return page;
-}
-
-// Where a named control is on the page (its centre), or null while it is not shown.
-async function controlAt(page, name) {
-  const at = await page.evaluate((n) => Module.ccall('hf_control_center', 'string', ['string'], [n]), name);
-  if (!at) return null;
-  const [x, y] = at.split(',').map(Number);
-  const box = await page.locator('#canvas').boundingBox();
-  return { x: box.x + x, y: box.y + y };
-}
-
-// The question that the first start asks wherever the ads are set up (the menu or the level):
-// answered yes when it covers what the player wants to press.
-const kConsent = 'ConsentYesButton';
-
-// Waits until the control shows and stays where it is for 0.4 s (as long as a player takes to
-// press what just came up: panels fade and slide in).
-async function waitForControl(page, name, timeout = 10000) {
-  const end = Date.now() + timeout;
-  const failed = async () => {
-    await page.screenshot({ path: join(build, `page-without-${name}.png`) });  // what there was instead
-    assert.fail(`the control "${name}" never showed (or never stood still)`);
-  };
-  let at = null;
-  while (Date.now() < end) {
-    at = await controlAt(page, name);
-    if (at) {
-      await page.waitForTimeout(400);
-      const still = await controlAt(page, name);
-      if (still && still.x === at.x && still.y === at.y) return at;
-    } else if (name !== kConsent && (await controlAt(page, kConsent))) {
-      await clickControl(page, kConsent);
-      await page.waitForFunction((n) => !Module.ccall('hf_control_center', 'string', ['string'], [n]), kConsent,
-                                 { timeout: 5000 });
-    } else {
-      await page.waitForTimeout(50);
-    }
-  }
-  await failed();
-}
-
-async function clickControl(page, name, timeout) {
-  const at = await waitForControl(page, name, timeout);
-  await page.mouse.click(at.x, at.y);
-}
-
-const axis = (page, name) => page.evaluate((n) => Module.ccall('hf_axis', 'number', ['string'], [n]), name);
+let server, url, level;
 
 function storeOf(page) {
   return page.evaluate(() => {
@@ -144,21 +70,22 @@ function busyShare(png) {
 // choices and the rewards' moments (the moment of the last start changes with every start).
 const kept = (values) => Object.fromEntries(Object.entries(values ?? {}).filter(([key]) => key !== 'PLAYER_LAST_OPENED_APP'));
 
-let level;
 before(async () => {
-  server = await serve(join(build, 'page'), 0);
-  url = `http://127.0.0.1:${server.address().port}/?verbose`;
-  level = `http://127.0.0.1:${server.address().port}/?scene=BuildLevel1&verbose`;
+  let base;
+  ({ server, base } = await servePage());
+  url = `${base}?verbose`;
+  level = `${base}?scene=BuildLevel1&verbose`;
 });
 after(() => server?.close());
 
 test('the whole loop in the page: menu, level, game over, reward, menu; kept across a reload and a restart',
      { timeout: 240000 }, async () => {
   const log = [];
-  let context = await launch();
+  const profile = scratch('profile-');
+  let context = await launch({}, profile);
   let played;
   try {
-    const page = await open(context, log);
+    const page = await open(context, log, url);
     const webgl = await page.evaluate(() => {
       const gl = document.getElementById('canvas').getContext('webgl2');  // the game's own context
       return gl instanceof WebGL2RenderingContext ? gl.getParameter(gl.VERSION) : null;
@@ -233,20 +160,27 @@ test('the whole loop in the page: menu, level, game over, reward, menu; kept acr
     await context.close();
   }
 
-  context = await launch();
+  context = await launch({}, profile);
   try {
-    const page = await open(context, log);
+    const page = await open(context, log, url);
     assert.deepEqual(kept(await storeOf(page)), kept(played), 'kept when the browser restarts');
   } finally {
     await context.close();
   }
   assert.ok(!log.some((l) => l.startsWith('page error')), log.join('\n'));
+  // The log at its levels: information as the console's plain lines, and no error in a good game.
+  assert.ok(log.some((l) => l.startsWith('log: ') && l.includes('loaded scene "XPMenu"')), log.join('\n'));
+  assert.deepEqual(log.filter((l) => l.startsWith('error: ')), []);
 });
 
-test('on a touch screen a tap starts the game and the on-screen joystick steers', { timeout: 120000 }, async () => {
+// A phone on its side, three device pixels to a CSS pixel (the page's helpers answer in CSS pixels).
+const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+const turnShown = (page) => page.evaluate(() => !document.getElementById('turn').hidden);
+
+test('on a touch screen a tap starts the game and the on-screen joystick steers; held upright, the game waits',
+     { timeout: 120000 }, async () => {
   const log = [];
-  const context = await launch({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
-                               mkdtempSync(join(tmpdir(), 'hf-web-touch-')));
+  const context = await launch(phone(844, 390));
   try {
     const page = await open(context, log, level);
     const args = await page.evaluate(() => Module.arguments.join(' '));
@@ -270,6 +204,45 @@ test('on a touch screen a tap starts the game and the on-screen joystick steers'
     await touch('touchEnd');
     await page.waitForFunction(() => Math.abs(Module.ccall('hf_axis', 'number', ['string'], ['Vertical'])) < 0.05,
                                null, { timeout: 5000 });
+    assert.equal(await turnShown(page), false, 'a phone on its side plays');
+
+    // Turned upright in play: the page asks to turn it back and no frame runs; turned back, the
+    // level waits behind its pause panel.
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction(() => !document.getElementById('turn').hidden, null, { timeout: 5000 });
+    const held = await framesSoFar(page);
+    await page.waitForTimeout(500);
+    assert.equal(await framesSoFar(page), held, 'no frames while the phone is upright');
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => document.getElementById('turn').hidden, null, { timeout: 5000 });
+    const resume = await waitForControl(page, 'ResumeButton');
+    assert.ok(await framesSoFar(page) > held, 'the frames go on once the phone is on its side');
+    await page.touchscreen.tap(resume.x, resume.y);
+    await page.waitForFunction(() => !Module.ccall('hf_control_center', 'string', ['string'], ['ResumeButton']),
+                               null, { timeout: 5000 });
+  } finally {
+    await context.close();
+  }
+  assert.ok(!log.some((l) => l.startsWith('page error')), log.join('\n'));
+});
+
+test('a phone held upright from the start is asked to turn; turned, the menu shows on the screen', { timeout: 120000 },
+     async () => {
+  const log = [];
+  const context = await launch(phone(390, 844));
+  try {
+    const page = await open(context, log, url);
+    assert.ok(await turnShown(page), 'the page asks for the phone on its side');
+    assert.match(await page.locator('#turn').innerText(), /Turn your phone sideways/);
+    await page.waitForTimeout(1000);
+    assert.equal(await framesSoFar(page), 0, 'the game waits while the phone is upright');
+
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => document.getElementById('turn').hidden, null, { timeout: 5000 });
+    const start = await waitForControl(page, 'MenuStartButton', 20000);
+    assert.ok(start.x > 0 && start.x < 844 && start.y > 0 && start.y < 390, JSON.stringify(start));
+    await page.touchscreen.tap(start.x, start.y);
+    await waitForControl(page, 'PlayerMenuButton');
   } finally {
     await context.close();
   }

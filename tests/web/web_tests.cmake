@@ -43,13 +43,20 @@ add_test(NAME web_engine_alone_tests COMMAND node $<TARGET_FILE:hornfield_engine
 add_test(NAME web_unit_tests COMMAND node $<TARGET_FILE:hornfield_tests> --gtest_filter=-${left_out}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
-# The node and browser checks need the desktop binary (HF_NATIVE_GAME) and playwright-core
-# (NODE_PATH); scripts/web.sh --test sets both.
+# The node and browser checks need the desktop binary (HF_NATIVE_GAME, which scripts/web.sh --test
+# sets) and the node packages of scripts/package.json (which it installs).
 add_test(NAME web_level_under_node
   COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/level_under_node.test.mjs
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME web_page_in_chromium
   COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_in_chromium.test.mjs
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(web_level_under_node web_page_in_chromium PROPERTIES
+add_test(NAME web_page_start_failures
+  COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_start_failures.test.mjs
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+# The page's server on a folder of its own (sirv from scripts/package.json).
+add_test(NAME web_serve
+  COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/web_serve.test.mjs
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(web_level_under_node web_page_in_chromium web_page_start_failures PROPERTIES
   ENVIRONMENT "HF_WEB_BUILD=${CMAKE_BINARY_DIR}")

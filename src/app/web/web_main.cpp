@@ -19,11 +19,21 @@
 namespace {
 
 std::unique_ptr<hf::AppRun> gRun;
+// The page holds the game while a phone is held upright: no frames, and the app paused as when it
+// goes to the background (a level shows its pause panel).
+bool gHeld = false;
 
 // Tells the page that the game ended (or could not start), with its exit status.
 EM_JS(void, tellPageEnded, (int status), { if (Module.hfEnded) Module.hfEnded(status); });
 // Writes the store's folder to the browser's storage (page_pre.js).
 EM_JS(void, syncStoreFolder, (), { Module.hfSyncStore(); });
+// Whether the page asked for a hold before the game started.
+EM_JS(int, pageHoldsGame, (), { return Module.hfHeld ? 1 : 0; });
+
+void hold(bool held) {
+  gHeld = held;
+  if (gRun) gRun->engine().setAppPaused(held);
+}
 
 // requestAnimationFrame comes at the screen's rate; a frame that comes this much early still runs,
 // so 30 frames a second on a 60 Hz screen is every other one, not one in three.
@@ -36,6 +46,7 @@ void onFrame() {
     tellPageEnded(status);
     return;
   }
+  if (gHeld) return;
   const double now = emscripten_get_now() / 1000.0;
   if (now + kEarlySlack < gRun->nextFrameDue()) return;
   gRun->frame(now);
@@ -52,11 +63,19 @@ EMSCRIPTEN_KEEPALIVE const char* hf_control_center(const char* name) {
   out.clear();
   if (!gRun) return out.c_str();
   if (auto at = hf::controlScreenCenter(gRun->engine(), name)) {
-    // The UI's pointer pixels are the window's, which SDL keeps in CSS pixels.
-    out = std::to_string(at->x) + "," + std::to_string(at->y);
+    // The UI's pixels are the canvas' own (the screen's, devicePixelRatio to a CSS pixel).
+    double cssWidth = 0, cssHeight = 0;
+    int width = 0, height = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    const double sx = width > 0 ? cssWidth / width : 1, sy = height > 0 ? cssHeight / height : 1;
+    out = std::to_string(at->x * sx) + "," + std::to_string(at->y * sy);
   }
   return out.c_str();
 }
+
+// Holds the game (1) or lets it go on (0); the page's answer to a phone turned upright and back.
+EMSCRIPTEN_KEEPALIVE void hf_hold(int held) { hold(held != 0); }
 
 // The named input axis as the game reads it this frame (0 when there is no input), for tests that
 // steer with keys, a pad or the on-screen joystick.
@@ -86,6 +105,7 @@ int main(int argc, char** argv) {
       if (step == hf::FilePrefStore::SaveStep::SyncedFolder) syncStoreFolder();
     });
   }
+  if (pageHoldsGame()) hold(true);
   // 0: at the browser's frame rate; the frame step itself holds the game's target rate.
   emscripten_set_main_loop(onFrame, 0, false);
   return 0;
