@@ -168,10 +168,11 @@ class Component : public Tracked {
  private:
 
 // For abstract bases that are not created from scene files but carry fields and methods.
+// (An abstract base in an unnamed namespace may never have its name read: that is no fault.)
 #define HF_ABSTRACT_COMPONENT(Type, BaseType) \
  public:                                      \
   using Base = BaseType;                      \
-  static constexpr std::string_view kTypeName = #Type;
+  [[maybe_unused]] static constexpr std::string_view kTypeName = #Type;
 
 template <class T>
 constexpr std::uint32_t detectHooks() {
