@@ -44,7 +44,7 @@ class MenuScript : public Component {
   void store();
   int index = 0;  // clamped to the entries every frame
   Vec3 initialRotation{0.f};
-  bool started_ = false;
+  bool hasEntries_ = false;
 };
 
 class MenuButtonController : public Component {

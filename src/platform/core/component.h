@@ -94,6 +94,8 @@ class Component : public Tracked {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
+  // True from the moment start() is called (so an onEnable before the first frame can tell).
+  bool hasStarted() const { return started_; }
   bool isActiveAndEnabled() const;
 
   // A component with nothing to do for a while (a bar nobody can see) steps out of its per-frame
