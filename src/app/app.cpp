@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_identity.h"
 #include "app/command_line.h"
 #include "app/display_setup.h"
 #include "app/engine_setup.h"
@@ -84,7 +85,7 @@ std::unique_ptr<AppRun> AppRun::start(const std::vector<std::string>& args, int&
   };
 
   // Data folder: preferences and the log.
-  std::string dataDir = o.dataDir.empty() ? userDataFolder() : o.dataDir;
+  std::string dataDir = o.dataDir.empty() ? userDataFolder(kAppMaker, kAppFolder) : o.dataDir;
   if (dataDir.empty()) return fail(fatal("no folder for save data: give one with --data-dir DIR"));
   if (o.printPrefs) {
     // Looking only: no folder made, no log file written, nothing kept aside or saved. A damaged

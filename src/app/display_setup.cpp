@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/app_identity.h"
 #include "backends/gl/gl_display.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
@@ -10,6 +11,7 @@ namespace hf {
 
 DisplayParts openDisplayFor(Engine& engine, const CommandLine& options, bool hidden) {
   WindowSettings ws;
+  ws.title = kAppTitle;
   ws.width = options.width;
   ws.height = options.height;
   ws.fullscreen = options.fullscreen;

@@ -1,5 +1,6 @@
 #include "app/engine_setup.h"
 
+#include "app/app_identity.h"
 #include "app/backend_table.h"
 #include "autoplay/auto_player.h"
 #include "app/demo/demo_components.h"
@@ -12,6 +13,7 @@
 #include "platform/core/core_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_dump.h"
+#include "platform/device/game_device.h"
 #include "platform/input/input_driver.h"
 #include "platform/input/input_types.h"
 #include "platform/input/script_player.h"
@@ -95,6 +97,7 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
                                               Vec2(static_cast<float>(options.width), static_cast<float>(options.height)),
                                               made.display.why, false);  // nothing reads what it would count
   engine.addSystem(std::make_unique<RenderSystem>(engine, std::move(renderer)));
+  made.device->setReviewPrompt(kReviewPromptTitle, kReviewPromptMessage);
   engine.addSystem(std::move(made.device));
 
   // The simulated ad network stands where a phone's SDK would; the game's placements are its setup.

@@ -13,7 +13,7 @@ struct SDL_Window;
 namespace hf {
 
 struct WindowSettings {
-  std::string title = "Hornfield";
+  std::string title;  // the app names its window
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool hidden = false;  // off-screen drawing (headless screenshots, picture tests)

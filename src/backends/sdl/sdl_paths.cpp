@@ -4,8 +4,8 @@
 
 namespace hf {
 
-std::string userDataFolder() {
-  char* p = SDL_GetPrefPath("Quarrelbrook", "Hornfield");
+std::string userDataFolder(const char* maker, const char* game) {
+  char* p = SDL_GetPrefPath(maker, game);
   if (!p) return {};
   std::string out = p;
   SDL_free(p);
