@@ -38,8 +38,15 @@ int fatal(const std::string& what) {
   return 1;
 }
 
+// The scenes and templates: HORNFIELD_DATA when set; an installed game's (<prefix>/bin/hornfield reads
+// <prefix>/share/hornfield/data); else the source tree this build came from.
 std::string contentRoot() {
   if (const char* env = std::getenv("HORNFIELD_DATA"); env && *env) return env;
+  if (const std::string bin = programFolder(); !bin.empty()) {
+    const std::filesystem::path installed = std::filesystem::path(bin).parent_path() / "share/hornfield/data";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(installed / "scenes/scenes.json", ec)) return installed.string();
+  }
   return std::string(HF_SOURCE_DIR) + "/data";
 }
 

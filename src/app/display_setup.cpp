@@ -4,6 +4,7 @@
 
 #include "app/app_identity.h"
 #include "backends/gl/gl_display.h"
+#include "gameflow/game_icon.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 
@@ -12,6 +13,8 @@ namespace hf {
 DisplayParts openDisplayFor(Engine& engine, const CommandLine& options, bool hidden) {
   WindowSettings ws;
   ws.title = kAppTitle;
+  ws.iconSize = 64;
+  ws.icon = paintGameIcon(ws.iconSize);
   ws.width = options.width;
   ws.height = options.height;
   ws.fullscreen = options.fullscreen;

@@ -13,4 +13,13 @@ std::string userDataFolder(const char* maker, const char* game) {
   return out;
 }
 
+std::string programFolder() {
+  char* p = SDL_GetBasePath();
+  if (!p) return {};
+  std::string out = p;
+  SDL_free(p);
+  if (!out.empty() && out.back() == '/') out.pop_back();
+  return out;
+}
+
 }  // namespace hf
