@@ -12,6 +12,7 @@
 
 #include "backends/gl/gl_display.h"
 #include "backends/headless/null_renderer.h"
+#include "gameflow/game_skies.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_system.h"
@@ -33,6 +34,7 @@ class BenchSpin : public Component {
 };
 
 void buildDemoLook(Engine& engine) {
+  SkyLooks::registered() = gameSkyLooks();
   RenderSettings& rs = engine.scenes().renderSettings();
   rs.skyMaterial = "SkyDay";
   rs.fog = true;

@@ -5,7 +5,9 @@
 #   game folders       see platform and each other, never a backend, the app, SDL, GL or Bullet
 #   app/               sees everything
 # Includes are written from src/ ("platform/core/engine.h"); a bare file name is one of the same
-# folder. A folder of src/ that is in none of the layers below is refused until it is added here.
+# folder. A path with ".." anywhere in it, or an include through a macro, is refused: either could
+# reach any layer behind a name that looks allowed. A folder of src/ that is in none of the layers
+# below is refused until it is added here.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SRC)
   message(FATAL_ERROR "check_layers: give the src folder with -DSRC=...")
@@ -66,11 +68,20 @@ foreach(f IN LISTS files)
   file(STRINGS "${SRC}/${f}" lines REGEX "^[ \t]*#[ \t]*include")
   set(n 0)
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include(_next)?[ \t]*([<\"])([^>\"]+)[>\"]")
+      if(line MATCHES "^[ \t]*#[ \t]*include(_next)?[ \t]+[A-Za-z_]")
+        string(STRIP "${line}" shown)
+        list(APPEND problems "src/${f}: ${layer} includes through a macro (name the header): ${shown}")
+      endif()
       continue()
     endif()
-    set(header "${CMAKE_MATCH_2}")
+    set(header "${CMAKE_MATCH_3}")
     set(why "")
+    if(header MATCHES "(^|/)\\.\\.(/|$)")
+      string(STRIP "${line}" shown)
+      list(APPEND problems "src/${f}: ${layer} includes a path that climbs (write it from src/, without ..): ${shown}")
+      continue()
+    endif()
     # A library's header.
     foreach(lib IN LISTS all_libs)
       if(header MATCHES "${pattern_${lib}}")
@@ -83,9 +94,7 @@ foreach(f IN LISTS files)
       endif()
     endforeach()
     # One of ours: by its folder under src/.
-    if(header MATCHES "^\\.\\./")
-      set(why "a path that climbs out of its folder (write it from src/)")
-    elseif(header MATCHES "/")
+    if(header MATCHES "/")
       layer_of("${header}" target)
       if(target MATCHES "^(app|platform|backends/.*)$" OR target IN_LIST game_folders)
         list(FIND sees_${layer} "${target}" allowed)

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_identity.h"
 #include "app/command_line.h"
 #include "app/display_setup.h"
 #include "app/engine_setup.h"
@@ -37,8 +38,15 @@ int fatal(const std::string& what) {
   return 1;
 }
 
+// The scenes and templates: HORNFIELD_DATA when set; an installed game's (<prefix>/bin/hornfield reads
+// <prefix>/share/hornfield/data); else the source tree this build came from.
 std::string contentRoot() {
   if (const char* env = std::getenv("HORNFIELD_DATA"); env && *env) return env;
+  if (const std::string bin = programFolder(); !bin.empty()) {
+    const std::filesystem::path installed = std::filesystem::path(bin).parent_path() / "share/hornfield/data";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(installed / "scenes/scenes.json", ec)) return installed.string();
+  }
   return std::string(HF_SOURCE_DIR) + "/data";
 }
 
@@ -84,7 +92,7 @@ std::unique_ptr<AppRun> AppRun::start(const std::vector<std::string>& args, int&
   };
 
   // Data folder: preferences and the log.
-  std::string dataDir = o.dataDir.empty() ? userDataFolder() : o.dataDir;
+  std::string dataDir = o.dataDir.empty() ? userDataFolder(kAppMaker, kAppFolder) : o.dataDir;
   if (dataDir.empty()) return fail(fatal("no folder for save data: give one with --data-dir DIR"));
   if (o.printPrefs) {
     // Looking only: no folder made, no log file written, nothing kept aside or saved. A damaged

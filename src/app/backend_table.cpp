@@ -41,9 +41,9 @@ const Choice<std::unique_ptr<AudioOutput>> kAudio[] = {
     {"sdl", make<AudioOutput, SdlAudioOutput>},
     {"null", make<AudioOutput, NullAudioOutput>},
 };
-const Choice<std::unique_ptr<EngineSystem>> kDevices[] = {
-    {"sdl", makeFor<EngineSystem, SdlDevice>},
-    {"recording", makeFor<EngineSystem, RecordingDevice>},
+const Choice<std::unique_ptr<GameDevice>> kDevices[] = {
+    {"sdl", makeFor<GameDevice, SdlDevice>},
+    {"recording", makeFor<GameDevice, RecordingDevice>},
 };
 const Choice<std::unique_ptr<PhysicsSystem>> kPhysics[] = {{"bullet", bullet}, {"null", nullPhysics}};
 

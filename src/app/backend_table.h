@@ -18,6 +18,7 @@ namespace hf {
 class AudioOutput;
 class Engine;
 class EngineSystem;
+class GameDevice;
 class PhysicsSystem;
 class Renderer;
 
@@ -41,7 +42,7 @@ struct DisplayParts {
 struct Backends {
   DisplayParts display;
   std::unique_ptr<AudioOutput> audio;
-  std::unique_ptr<EngineSystem> device;
+  std::unique_ptr<GameDevice> device;
   std::unique_ptr<PhysicsSystem> physics;
   Backends();
   ~Backends();

@@ -17,6 +17,8 @@ const char* usageText() {
   --script FILE                timed actions, one JSON object a line, "t" in seconds since the run began:
                                {"t":2.5,"click":"StartButton"} {"t":3,"press":"Bite"} {"t":3.2,"release":"Bite"}
                                {"t":4,"axis":"Vertical","value":1} {"t":5,"key":"P"}
+  --record FILE                write the run's input (keys, pad, clicks by name, with their times) as a
+                               script; --script FILE with the same options plays the run again
   --platform desktop|macos|android|ios
   --ads fill|nofill|fail|skip  how the simulated ad network answers
   --clock-offset SECONDS       move the wall clock (time-gate testing)
@@ -88,6 +90,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.dataDir)) return r;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
+    } else if (a == "--record") {
+      if (!value(o.record)) return r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
       if (o.screenshot.size() < 5 || o.screenshot.substr(o.screenshot.size() - 4) != ".png") {

@@ -22,6 +22,7 @@ struct CommandLine {
   bool seedGiven = false;
   bool autoplay = false;
   std::string script;
+  std::string record;  // where to write the run's input as a script; empty: not recorded
   std::string platform = "desktop";
   std::string ads = "fill";
   std::int64_t clockOffset = 0;

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "app/app_identity.h"
 #include "backends/gl/gl_display.h"
+#include "gameflow/game_icon.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 
@@ -10,6 +12,9 @@ namespace hf {
 
 DisplayParts openDisplayFor(Engine& engine, const CommandLine& options, bool hidden) {
   WindowSettings ws;
+  ws.title = kAppTitle;
+  ws.iconSize = 64;
+  ws.icon = paintGameIcon(ws.iconSize);
   ws.width = options.width;
   ws.height = options.height;
   ws.fullscreen = options.fullscreen;

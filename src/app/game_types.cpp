@@ -10,6 +10,7 @@
 #include "gameflow/game_animations.h"
 #include "gameflow/game_controls.h"
 #include "gameflow/game_manager.h"
+#include "gameflow/game_skies.h"
 #include "gameflow/game_sounds.h"
 #include "gameflow/level_setup.h"
 #include "gameflow/overhead_text.h"
@@ -197,6 +198,7 @@ void registerGameContent() {
   InputBindings::registered() = gameInputBindings();
   SoundBank::registered() = gameSounds();
   AnimPresets::registered() = gameAnimationPresets();
+  SkyLooks::registered() = gameSkyLooks();
 }
 
 void bindGameServices(Engine& engine) {

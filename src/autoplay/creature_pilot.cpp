@@ -138,7 +138,8 @@ bool CreaturePilot::ledgeAhead(SceneObject& creature, const Vec3& way) const {
   const Rigidbody* body = creature.getComponent<Rigidbody>();
   const Vec3 from = creature.transform().position() + way * kLedgeLook + axis::up;
   RaycastHit hit;
-  return !physics->raycast(from, -axis::up, 1.f + kLedgeDrop, hit, kDefaultRaycastLayers, QueryTriggers::Ignore, body);
+  return !physics->peekRaycast(from, -axis::up, 1.f + kLedgeDrop, hit, kDefaultRaycastLayers, QueryTriggers::Ignore,
+                               body);
 }
 
 void CreaturePilot::watchProgress(const Vec3& at, float distance, std::vector<ScriptAction>& out) {

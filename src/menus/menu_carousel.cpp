@@ -71,11 +71,11 @@ void MenuScript::start() {
     const Stored<std::int32_t> stored = readStoredInt(engine().prefs(), key);
     index = stored.usable() ? stored.value : 0;
   }
-  started_ = true;
+  hasEntries_ = true;
 }
 
 void MenuScript::update() {
-  if (!started_) return;
+  if (!hasEntries_) return;
   // The arrows step only a carousel on show: on another screen they move the keyboard's focus, and a
   // hidden carousel must not change the creature or course the player confirmed.
   const InputSystem* in = engine().system<InputSystem>();

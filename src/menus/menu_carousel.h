@@ -49,7 +49,7 @@ class MenuScript : public Component {
   bool arrowKeysStep() const;
   int index = 0;  // clamped to the entries every frame
   Vec3 initialRotation{0.f};
-  bool started_ = false;
+  bool hasEntries_ = false;
 };
 
 class MenuButtonController : public Component {

@@ -8,7 +8,7 @@
 
 namespace hf {
 
-// Every tunable value of an item, as XPItem declares them.
+// Every tunable value of an item; the shop's XPItem derives from it, so a new value is added here once.
 struct ItemValues {
   std::string name;
   int startingAmount = 3;

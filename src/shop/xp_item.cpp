@@ -18,30 +18,31 @@ std::string itemKey(std::string_view itemName, std::string_view suffix) {
 
 void XPItem::reflect(Reflector& r) {
   Base::reflect(r);
-  r.field("inMenu", &XPItem::inMenu)
-      .field("name", &XPItem::name)
-      .field("startingAmount", &XPItem::startingAmount)
-      .field("maxAmount", &XPItem::maxAmount)
-      .field("amountLeft", &XPItem::amountLeft)
-      .field("amountLeftBuyAdd", &XPItem::amountLeftBuyAdd)
-      .field("cost", &XPItem::cost)
-      .field("infoText", &XPItem::infoText)
-      .field("startCooldown", &XPItem::startCooldown)
-      .field("cooldown", &XPItem::cooldown)
-      .field("maxCooldown", &XPItem::maxCooldown)
-      .field("cooldownBuyAdd", &XPItem::cooldownBuyAdd)
-      .field("startDuration", &XPItem::startDuration)
-      .field("duration", &XPItem::duration)
-      .field("maxDuration", &XPItem::maxDuration)
-      .field("durationBuyAdd", &XPItem::durationBuyAdd)
-      .field("damage", &XPItem::damage)
-      .field("maxDamage", &XPItem::maxDamage)
-      .field("damageBuyAdd", &XPItem::damageBuyAdd)
-      .field("pointsForUsing", &XPItem::pointsForUsing)
-      .field("maxPointsForUsing", &XPItem::maxPointsForUsing)
-      .field("unlocked", &XPItem::unlocked)
-      .field("unlockedAtStart", &XPItem::unlockedAtStart)
-      .field("resetAmountEveryGame", &XPItem::resetAmountEveryGame);
+  r.field("inMenu", &XPItem::inMenu);
+  // The table's fields, as this component's own.
+  r.field("name", asMemberOf<XPItem>(&ItemValues::name))
+      .field("startingAmount", asMemberOf<XPItem>(&ItemValues::startingAmount))
+      .field("maxAmount", asMemberOf<XPItem>(&ItemValues::maxAmount))
+      .field("amountLeft", asMemberOf<XPItem>(&ItemValues::amountLeft))
+      .field("amountLeftBuyAdd", asMemberOf<XPItem>(&ItemValues::amountLeftBuyAdd))
+      .field("cost", asMemberOf<XPItem>(&ItemValues::cost))
+      .field("infoText", asMemberOf<XPItem>(&ItemValues::infoText))
+      .field("startCooldown", asMemberOf<XPItem>(&ItemValues::startCooldown))
+      .field("cooldown", asMemberOf<XPItem>(&ItemValues::cooldown))
+      .field("maxCooldown", asMemberOf<XPItem>(&ItemValues::maxCooldown))
+      .field("cooldownBuyAdd", asMemberOf<XPItem>(&ItemValues::cooldownBuyAdd))
+      .field("startDuration", asMemberOf<XPItem>(&ItemValues::startDuration))
+      .field("duration", asMemberOf<XPItem>(&ItemValues::duration))
+      .field("maxDuration", asMemberOf<XPItem>(&ItemValues::maxDuration))
+      .field("durationBuyAdd", asMemberOf<XPItem>(&ItemValues::durationBuyAdd))
+      .field("damage", asMemberOf<XPItem>(&ItemValues::damage))
+      .field("maxDamage", asMemberOf<XPItem>(&ItemValues::maxDamage))
+      .field("damageBuyAdd", asMemberOf<XPItem>(&ItemValues::damageBuyAdd))
+      .field("pointsForUsing", asMemberOf<XPItem>(&ItemValues::pointsForUsing))
+      .field("maxPointsForUsing", asMemberOf<XPItem>(&ItemValues::maxPointsForUsing))
+      .field("unlocked", asMemberOf<XPItem>(&ItemValues::unlocked))
+      .field("unlockedAtStart", asMemberOf<XPItem>(&ItemValues::unlockedAtStart))
+      .field("resetAmountEveryGame", asMemberOf<XPItem>(&ItemValues::resetAmountEveryGame));
   r.method("SetCooldownLeft", &XPItem::SetCooldownLeft)
       .method("SetDurationLeft", &XPItem::SetDurationLeft)
       .method("SetDamageLeft", &XPItem::SetDamageLeft);
@@ -49,61 +50,8 @@ void XPItem::reflect(Reflector& r) {
 
 void XPItem::awake() {
   if (name.empty()) return;  // an unpersisted record: no keys, nothing loaded or stored
-  if (const ItemValues* game = findGameItem(name)) applyGameValues(*game);
+  if (const ItemValues* game = findGameItem(name)) static_cast<ItemValues&>(*this) = *game;
   loadOrInitialise();
-}
-
-void XPItem::applyGameValues(const ItemValues& v) {
-  startingAmount = v.startingAmount;
-  maxAmount = v.maxAmount;
-  amountLeft = v.amountLeft;
-  amountLeftBuyAdd = v.amountLeftBuyAdd;
-  cost = v.cost;
-  infoText = v.infoText;
-  startCooldown = v.startCooldown;
-  cooldown = v.cooldown;
-  maxCooldown = v.maxCooldown;
-  cooldownBuyAdd = v.cooldownBuyAdd;
-  startDuration = v.startDuration;
-  duration = v.duration;
-  maxDuration = v.maxDuration;
-  durationBuyAdd = v.durationBuyAdd;
-  damage = v.damage;
-  maxDamage = v.maxDamage;
-  damageBuyAdd = v.damageBuyAdd;
-  pointsForUsing = v.pointsForUsing;
-  maxPointsForUsing = v.maxPointsForUsing;
-  unlocked = v.unlocked;
-  unlockedAtStart = v.unlockedAtStart;
-  resetAmountEveryGame = v.resetAmountEveryGame;
-}
-
-ItemValues XPItem::values() const {
-  ItemValues v;
-  v.name = name;
-  v.startingAmount = startingAmount;
-  v.maxAmount = maxAmount;
-  v.amountLeft = amountLeft;
-  v.amountLeftBuyAdd = amountLeftBuyAdd;
-  v.cost = cost;
-  v.infoText = infoText;
-  v.startCooldown = startCooldown;
-  v.cooldown = cooldown;
-  v.maxCooldown = maxCooldown;
-  v.cooldownBuyAdd = cooldownBuyAdd;
-  v.startDuration = startDuration;
-  v.duration = duration;
-  v.maxDuration = maxDuration;
-  v.durationBuyAdd = durationBuyAdd;
-  v.damage = damage;
-  v.maxDamage = maxDamage;
-  v.damageBuyAdd = damageBuyAdd;
-  v.pointsForUsing = pointsForUsing;
-  v.maxPointsForUsing = maxPointsForUsing;
-  v.unlocked = unlocked;
-  v.unlockedAtStart = unlockedAtStart;
-  v.resetAmountEveryGame = resetAmountEveryGame;
-  return v;
 }
 
 void XPItem::loadOrInitialise() {

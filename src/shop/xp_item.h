@@ -8,43 +8,23 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "shop/item_table.h"
 
 namespace hf {
-
-struct ItemValues;
 
 // The key of one stored value of an item: "item_" + name + suffix ("_duration", "_cooldown"...).
 std::string itemKey(std::string_view itemName, std::string_view suffix);
 
-class XPItem : public Component {
+// Its tunable values are the table's own fields (item_table.h): a new value is one edit there and one
+// line in reflect().
+class XPItem : public Component, public ItemValues {
   HF_COMPONENT(XPItem, Component)
  public:
   static void reflect(Reflector& r);
 
+  using ItemValues::name;  // the item's name, not the object's (Component::name())
+
   bool inMenu = false;
-  std::string name;
-  int startingAmount = 3;
-  int maxAmount = 6;
-  int amountLeft = 0;
-  int amountLeftBuyAdd = 1;
-  int cost = 500;
-  std::string infoText;
-  float startCooldown = 5.f;
-  float cooldown = 5.f;
-  float maxCooldown = 1.f;  // the lowest cooldown sold
-  float cooldownBuyAdd = 1.f;
-  float startDuration = 5.f;
-  float duration = 5.f;
-  float maxDuration = 1.f;  // the longest duration sold
-  float durationBuyAdd = 1.f;
-  float damage = 20.f;
-  float maxDamage = 70.f;
-  float damageBuyAdd = 10.f;
-  int pointsForUsing = 100;
-  int maxPointsForUsing = 100;
-  bool unlocked = false;
-  bool unlockedAtStart = false;
-  bool resetAmountEveryGame = true;
 
   // Built from `name` on creation; empty for an item without a name (it stores nothing).
   std::string STARTING_AMOUNT_KEY, AMOUNT_LEFT_KEY, COST_KEY, COOLDOWN_KEY, DURATION_KEY, DAMAGE_GAME_KEY,
@@ -57,13 +37,9 @@ class XPItem : public Component {
   void SetDurationLeft();  // one "duration" upgrade
   void SetDamageLeft();    // one "damage" upgrade
 
-  // The values this item holds, as a record.
-  ItemValues values() const;
-
   void awake() override;
 
  private:
-  void applyGameValues(const ItemValues& v);
   void loadOrInitialise();
   void storeInt(const std::string& key, int v);
   void storeFloat(const std::string& key, float v);

@@ -78,6 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"platform/render/a.cpp", "<SDL2/SDL.h>", false},
         IncludeCase{"platform/physics/a.cpp", "<LinearMath/btVector3.h>", false},
         IncludeCase{"platform/core/a.cpp", "\"../../app/app.h\"", false},
+        // A path that climbs in its middle names one layer and reaches another.
+        IncludeCase{"platform/core/a.cpp", "\"platform/../backends/sdl/sdl_window.h\"", false},
+        IncludeCase{"gameflow/a.cpp", "\"platform/core/../../backends/gl/gl_renderer.h\"", false},
+        IncludeCase{"gameflow/a.cpp", "<combat/..>", false},
+        // An include through a macro could name anything.
+        IncludeCase{"player/a.cpp", "HF_SOME_HEADER", false},
+        IncludeCase{"platform/core/a.cpp", "HEADER(sdl_window)", false},
         IncludeCase{"platform/core/a.cpp", "<nlohmann/json.hpp>", true},
         // A backend sees the engine and its own library.
         IncludeCase{"backends/sdl/a.cpp", "\"backends/bullet/bullet_backend.h\"", false},

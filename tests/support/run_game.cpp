@@ -23,7 +23,9 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-GameRun runGame(const std::vector<std::string>& args) {
+GameRun runGame(const std::vector<std::string>& args) { return runProgram(gameBinary(), args); }
+
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args) {
   GameRun r;
   const std::string dir = makeTempDir("hf-run-");
   const std::string outPath = dir + "/out", errPath = dir + "/err";
@@ -34,7 +36,7 @@ GameRun runGame(const std::vector<std::string>& args) {
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
-    std::string bin = gameBinary();
+    std::string bin = program;
     argv.push_back(bin.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());

@@ -14,5 +14,7 @@ struct GameRun {
 };
 
 GameRun runGame(const std::vector<std::string>& args);
+// Any program, by its path, the same way.
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace hf::test

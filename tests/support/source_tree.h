@@ -8,4 +8,5 @@ std::string sourceDir();
 std::string dataDir();  // sourceDir() + "/data"
 std::string gameBinary();
 std::string cmakeCommand();
+std::string buildDir();  // the build folder the tests were built in
 }  // namespace hf::test

@@ -36,6 +36,15 @@ bool tryCreate(const WindowSettings& s, bool gles, SDL_Window*& window, SDL_GLCo
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  if (s.iconSize > 0 && s.icon.size() == static_cast<std::size_t>(s.iconSize) * static_cast<std::size_t>(s.iconSize) * 4) {
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.icon.data()), s.iconSize,
+                                                           s.iconSize, 32, s.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   context = SDL_GL_CreateContext(window);
   if (!context) {
     error = std::string("cannot create an OpenGL ") + (gles ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -13,11 +14,13 @@ struct SDL_Window;
 namespace hf {
 
 struct WindowSettings {
-  std::string title = "Hornfield";
+  std::string title;  // the app names its window
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool hidden = false;  // off-screen drawing (headless screenshots, picture tests)
   bool vsync = true;
+  std::vector<std::uint8_t> icon;  // iconSize × iconSize RGBA pixels, rows from the top; none: the system's
+  int iconSize = 0;
 };
 
 // Whether SDL can open windows here (an X11 or Wayland display is reachable); if not, `why` says why.

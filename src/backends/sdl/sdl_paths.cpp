@@ -4,8 +4,17 @@
 
 namespace hf {
 
-std::string userDataFolder() {
-  char* p = SDL_GetPrefPath("Quarrelbrook", "Hornfield");
+std::string userDataFolder(const char* maker, const char* game) {
+  char* p = SDL_GetPrefPath(maker, game);
+  if (!p) return {};
+  std::string out = p;
+  SDL_free(p);
+  if (!out.empty() && out.back() == '/') out.pop_back();
+  return out;
+}
+
+std::string programFolder() {
+  char* p = SDL_GetBasePath();
   if (!p) return {};
   std::string out = p;
   SDL_free(p);

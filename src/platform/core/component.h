@@ -94,6 +94,8 @@ class Component : public Tracked {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
+  // True from the moment start() is called (so an onEnable before the first frame can tell).
+  bool hasStarted() const { return started_; }
   bool isActiveAndEnabled() const;
 
   // A component with nothing to do for a while (a bar nobody can see) steps out of its per-frame
@@ -168,10 +170,11 @@ class Component : public Tracked {
  private:
 
 // For abstract bases that are not created from scene files but carry fields and methods.
+// (An abstract base in an unnamed namespace may never have its name read: that is no fault.)
 #define HF_ABSTRACT_COMPONENT(Type, BaseType) \
  public:                                      \
   using Base = BaseType;                      \
-  static constexpr std::string_view kTypeName = #Type;
+  [[maybe_unused]] static constexpr std::string_view kTypeName = #Type;
 
 template <class T>
 constexpr std::uint32_t detectHooks() {

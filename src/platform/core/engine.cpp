@@ -210,6 +210,12 @@ void Engine::destroyTree(SceneObject& o) {
 
 void Engine::destroyImmediate(SceneObject& o) {
   if (lists_.walking()) {  // freeing an object under a walk would pull it from under the walker
+    if (!toldDeferredDestroy_) {
+      toldDeferredDestroy_ = true;
+      log_.warning("destroyImmediate(\"" + o.name() +
+                   "\") during the frame's walk of components: destroyed at the end of the frame instead "
+                   "(call destroy() from a component; said once)");
+    }
     destroy(o);
     return;
   }

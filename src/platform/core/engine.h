@@ -105,7 +105,8 @@ class Engine {
   // Destroyed at the end of the frame, or after `delay` seconds of scaled time.
   void destroy(SceneObject& o, float delay = 0.f);
   void destroy(Component& c, float delay = 0.f);
-  // Destroys now; never from inside a walk over objects (tests and scene changes).
+  // Destroys now; never from inside a walk over objects (tests and scene changes). Asked during a
+  // walk of the frame's components, it destroys at the frame's end instead, and the log says so once.
   void destroyImmediate(SceneObject& o);
 
   // Finding sees only active objects: by name (or a path "A/B/C"), by tag. A name or a tag costs a
@@ -190,6 +191,7 @@ class Engine {
   bool quitRequested_ = false;
   bool insideFrame_ = false;
   bool shutDown_ = false;
+  bool toldDeferredDestroy_ = false;  // the log says once that a destroy at once was put off
 };
 
 template <class T>

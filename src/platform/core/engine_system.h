@@ -4,8 +4,12 @@
 
 namespace hf {
 
+// A system is owned by the engine and holds state of its frame: never copied.
 class EngineSystem {
  public:
+  EngineSystem() = default;
+  EngineSystem(const EngineSystem&) = delete;
+  EngineSystem& operator=(const EngineSystem&) = delete;
   virtual ~EngineSystem() = default;
   virtual void beginFrame() {}            // first thing in a frame: input events
   virtual void physicsStep(float) {}      // each fixed step, after the every-physics-step calls

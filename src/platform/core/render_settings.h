@@ -7,7 +7,7 @@
 namespace hf {
 
 struct RenderSettings {
-  std::string skyMaterial = "SkyDay";
+  std::string skyMaterial;  // a look registered by name (render/sky.h); none: the camera's background
   bool fog = false;
   Color fogColor{0.7f, 0.75f, 0.8f, 1.f};
   float fogStart = 20.f;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,14 @@ struct TypeInfo {
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
 };
+
+// A field a component inherits from a plain table of values, as a member of the component itself, so
+// that it reflects like one it declares: r.field("cost", asMemberOf<Item>(&ItemValues::cost)).
+template <class C, class Table, class M>
+constexpr M C::*asMemberOf(M Table::*member) {
+  static_assert(std::is_base_of_v<Table, C>);
+  return static_cast<M C::*>(member);
+}
 
 class Reflector {
  public:

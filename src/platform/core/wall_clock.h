@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/core/time.h"
+
 namespace hf {
 
 struct LocalTime {
@@ -25,6 +27,20 @@ class SystemClock final : public WallClock {
 
  private:
   std::int64_t offset_;
+};
+
+// The clock of a recorded or replayed run: a fixed start, moved on by the run's own unscaled time
+// (whole seconds), so that the same input gives the same stored moments, however fast frames run.
+class RunClock final : public WallClock {
+ public:
+  RunClock(const Time& time, LocalTime start) : time_(time), start_(start) {}
+  LocalTime now() const override {
+    return {start_.utcSeconds + static_cast<std::int64_t>(time_.unscaledTime()), start_.utcOffsetSeconds};
+  }
+
+ private:
+  const Time& time_;  // the engine's, which outlives its clock
+  LocalTime start_;
 };
 
 // A clock that only moves when told to.

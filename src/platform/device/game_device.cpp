@@ -30,7 +30,7 @@ void GameDevice::showAlert(std::string_view title, std::string_view message) {
 
 void GameDevice::requestStoreReview() {
   calls_.push_back({"storeReview", {}, {}});
-  showAlertDialog(engine_, kReviewTitle, kReviewMessage);
+  showAlertDialog(engine_, reviewTitle_, reviewMessage_);
 }
 
 void GameDevice::quit() {

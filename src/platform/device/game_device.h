@@ -3,6 +3,7 @@
 // a checked URL reaches the browser.
 #pragma once
 #include <string>
+#include <utility>
 
 #include "platform/device/device_services.h"
 
@@ -19,14 +20,21 @@ class GameDevice : public DeviceServices {
   void requestStoreReview() override;
   void quit() override;
 
-  static constexpr std::string_view kReviewTitle = "Enjoying Hornfield?";
-  static constexpr std::string_view kReviewMessage =
-      "This is where the store would ask you to rate the game. Thank you for playing!";
+  // The words of the store-review prompt, which the app gives (the engine names no game).
+  void setReviewPrompt(std::string title, std::string message) {
+    reviewTitle_ = std::move(title);
+    reviewMessage_ = std::move(message);
+  }
+  const std::string& reviewTitle() const { return reviewTitle_; }
 
  protected:
   // Hands a URL that passed the check to the browser; false (with `why`) when the system refused it.
   virtual bool launchBrowser(const std::string& url, std::string& why) = 0;
   Engine& engine_;
+
+ private:
+  std::string reviewTitle_ = "Enjoying the game?";
+  std::string reviewMessage_ = "This is where the store would ask you to rate the game.";
 };
 
 }  // namespace hf

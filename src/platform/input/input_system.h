@@ -14,6 +14,7 @@
 //   ButtonDown/Up      a game pad button (pad_names.h) or scripted button `name`
 //   Text               typed text in `name`
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,9 +85,17 @@ class InputSystem : public EngineSystem {
   bool cursorVisible() const { return cursorVisible_; }
   void setCursorVisible(bool v) { cursorVisible_ = v; }
 
+  // Sees every event as it is pushed, before the frame reads it (a recording of the run's input).
+  using EventTap = std::function<void(const InputEvent&)>;
+  void setEventTap(EventTap tap) { tap_ = std::move(tap); }
+
  protected:
+  void tapped(const InputEvent& e) const {
+    if (tap_) tap_(e);
+  }
   Platform platform_ = Platform::Desktop;
   bool cursorVisible_ = true;
+  EventTap tap_;
 };
 
 }  // namespace hf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -21,7 +22,26 @@ struct ActionWord {
 };
 constexpr ActionWord kWords[] = {{"click", Kind::Click}, {"press", Kind::Press},   {"release", Kind::Release},
                                  {"axis", Kind::Axis},   {"key", Kind::Key},       {"keydown", Kind::KeyDown},
-                                 {"keyup", Kind::KeyUp}, {"dump", Kind::Dump}};
+                                 {"keyup", Kind::KeyUp}, {"dump", Kind::Dump},       {"clock", Kind::Clock}};
+
+// Ten thousand years either way of 1970: far inside what any stored moment can hold.
+constexpr std::int64_t kClockLimit = 10'000LL * 366 * 24 * 3600;
+
+bool readClock(const Json& j, ScriptAction& a, std::string& why) {
+  if (a.t != 0) return (why = "\"clock\" belongs at \"t\": 0, before anything happens"), false;
+  for (const auto& [k, v] : j.items())
+    if (k != "t" && k != "clock" && k != "utcOffset") return (why = "unexpected \"" + k + "\""), false;
+  const Json& c = j["clock"];
+  if (!c.is_number_integer() || c.get<std::int64_t>() < -kClockLimit || c.get<std::int64_t>() > kClockLimit)
+    return (why = "\"clock\" needs whole seconds since 1970 (UTC)"), false;
+  a.clockSeconds = c.get<std::int64_t>();
+  if (auto z = j.find("utcOffset"); z != j.end()) {
+    if (!z->is_number_integer() || std::llabs(z->get<std::int64_t>()) > 18 * 3600)
+      return (why = "\"utcOffset\" needs whole seconds from -64800 to 64800"), false;
+    a.clockOffset = static_cast<int>(z->get<std::int64_t>());
+  }
+  return true;
+}
 
 // Reads one line into `a`; false with `why` when it is not a valid action.
 bool readLine(const std::string& line, ScriptAction& a, std::string& why) {
@@ -40,10 +60,11 @@ bool readLine(const std::string& line, ScriptAction& a, std::string& why) {
     found = &w;
   }
   if (!found) return (why = "needs one action: click, press, release, axis, key, keydown, keyup or dump"), false;
+  a.kind = found->kind;
+  if (a.kind == Kind::Clock) return readClock(j, a, why);
   for (const auto& [k, v] : j.items())
     if (k != "t" && k != found->word && !(found->kind == Kind::Axis && k == "value"))
       return (why = "unexpected \"" + k + "\""), false;
-  a.kind = found->kind;
   const Json& name = j[found->word];
   if (!name.is_string() || name.get<std::string>().empty())
     return (why = std::string("\"") + found->word + "\" needs a name"), false;
@@ -90,6 +111,12 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
   return s;
 }
 
+const ScriptAction* Script::clock() const {
+  for (const ScriptAction& a : actions)
+    if (a.kind == ScriptAction::Kind::Clock) return &a;
+  return nullptr;
+}
+
 std::optional<Script> loadScript(const std::string& path, std::string& error) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
@@ -127,6 +154,7 @@ void ActionPlayer::play(const ScriptAction& a, const std::string& source) {
     case Kind::Dump:
       if (!dump_ || !dump_(a.name)) engine_.log().warning(source + ": no dump written to \"" + a.name + "\"");
       break;
+    case Kind::Clock: break;  // read by the app before the run (Script::clock)
   }
 }
 

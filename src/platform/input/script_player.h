@@ -6,10 +6,14 @@
 //   {"t":5,"key":"P"}                                       a key pressed, released the next frame
 //   {"t":6,"keydown":"Space"} {"t":6.5,"keyup":"Space"}
 //   {"t":9,"dump":"FILE.json"}                          the scene as JSON, as it stands now (scene_dump.h)
+//   {"t":0,"clock":1767225600,"utcOffset":3600}        the wall clock of a recorded run: at t 0 only, it
+//                      says where the run's clock started (UTC seconds, and the time zone's offset);
+//                      the app then moves the clock on with the run's own time (input_recorder.h)
 // Blank lines and lines starting with '#' are skipped. One bad line refuses the whole script with
 // one message naming the file and the line. The player is an engine system: add it before the input
 // system, so each frame's due actions reach input in that same frame.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,18 +28,22 @@ namespace hf {
 class Engine;
 
 struct ScriptAction {
-  enum class Kind { Click, Press, Release, Axis, Key, KeyDown, KeyUp, Dump };
+  enum class Kind { Click, Press, Release, Axis, Key, KeyDown, KeyUp, Dump, Clock };
   double t = 0;
   Kind kind = Kind::Click;
   std::string name;  // button, axis or object name; the file of a dump
   Key key = Key::Unknown;
   float value = 0.f;
+  std::int64_t clockSeconds = 0;  // Clock: UTC seconds at the run's start
+  int clockOffset = 0;            // Clock: the time zone's offset from UTC, seconds
   int line = 0;
 };
 
 struct Script {
   std::string file;
   std::vector<ScriptAction> actions;  // in time order (equal times keep file order)
+  // The clock action's, when the script has one.
+  const ScriptAction* clock() const;
 };
 
 // Null with `error` set ("FILE:LINE: what is wrong") when any line is bad.

@@ -31,7 +31,10 @@ StandardInput::StandardInput(Engine& engine, InputBindings bindings) : engine_(e
   for (const ButtonBinding& b : bindings_.buttons) buttons_[b.name];
 }
 
-void StandardInput::pushEvent(const InputEvent& e) { queue_.push_back(e); }
+void StandardInput::pushEvent(const InputEvent& e) {
+  tapped(e);
+  queue_.push_back(e);
+}
 
 // ---- the frame ------------------------------------------------------------------------------
 

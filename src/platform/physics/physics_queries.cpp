@@ -70,6 +70,17 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float max
   return hit.collider != nullptr;
 }
 
+bool PhysicsSystem::peekRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                                std::uint32_t layerMask, QueryTriggers triggers, const BodyOwner* ignore) {
+  Vec3 dir;
+  if (!ray(origin, direction, maxDistance, dir)) return false;
+  RawHit raw;
+  if (!backend_->raycast(origin, origin + dir * maxDistance, LayerFilter(layerMask, triggers, ignore), raw))
+    return false;
+  hit = hitFrom(raw, raw.fraction * maxDistance);
+  return hit.collider != nullptr;
+}
+
 std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                   std::uint32_t layerMask, QueryTriggers triggers) {
   ++rays_;

@@ -49,6 +49,12 @@ class PhysicsSystem : public EngineSystem, public MoveWatcher {
   std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                      std::uint32_t layerMask = kDefaultRaycastLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide);
+  // The same ray for an onlooker (a built-in player deciding what to press): bodies waiting to join
+  // or move in the world stay waiting, so that looking changes nothing of the run (a recorded run
+  // replays without the onlooker exactly). It sees the world as the last step or query left it.
+  bool peekRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                   std::uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide,
+                   const BodyOwner* ignore = nullptr);
   bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
                   std::uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
   std::vector<Collider*> overlapSphere(const Vec3& center, float radius, std::uint32_t layerMask = kAllLayers,

@@ -1,4 +1,4 @@
-// Sky presets and the gradient formula (mirrored in the GL sky shader; keep the two the same).
+// Named sky looks and the gradient formula (mirrored in the GL sky shader; keep the two the same).
 #include "platform/render/sky.h"
 
 #include <algorithm>
@@ -6,19 +6,20 @@
 
 namespace hf {
 
+const SkyLook* SkyLooks::find(std::string_view name) const {
+  const auto it = looks_.find(name);
+  return it == looks_.end() ? nullptr : &it->second;
+}
+
+SkyLooks& SkyLooks::registered() {
+  static SkyLooks looks;
+  return looks;
+}
+
 bool skyLookFor(std::string_view material, SkyLook& out) {
-  if (material == "SkyDay") {
-    out = {true, {0.16f, 0.42f, 0.82f, 1.f}, {0.70f, 0.84f, 0.96f, 1.f}, {0.36f, 0.40f, 0.36f, 1.f},
-           {1.0f, 0.95f, 0.80f, 1.f}};
-    return true;
-  }
-  if (material == "SkyDusk") {
-    out = {true, {0.10f, 0.10f, 0.30f, 1.f}, {0.96f, 0.52f, 0.30f, 1.f}, {0.18f, 0.12f, 0.15f, 1.f},
-           {1.0f, 0.60f, 0.30f, 1.f}};
-    return true;
-  }
-  out = {};
-  return false;
+  const SkyLook* look = SkyLooks::registered().find(material);
+  out = look ? *look : SkyLook{};
+  return look != nullptr;
 }
 
 Color skyColor(const SkyLook& sky, const Vec3& direction, const Vec3& toSun, bool fog, const Color& fogColor) {

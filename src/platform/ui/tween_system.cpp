@@ -71,9 +71,9 @@ struct TweenSystem::Impl {
   }
 };
 
-TweenSystem::TweenSystem(Engine& engine) : engine_(engine), impl_(new Impl) {}
+TweenSystem::TweenSystem(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
 
-TweenSystem::~TweenSystem() { delete impl_; }
+TweenSystem::~TweenSystem() = default;
 
 namespace {
 

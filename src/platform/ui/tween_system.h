@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
@@ -62,7 +63,7 @@ class TweenSystem : public EngineSystem {
  private:
   struct Impl;
   Engine& engine_;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace hf

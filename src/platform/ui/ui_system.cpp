@@ -163,6 +163,11 @@ void UiSystem::pressKey(Key key) {
   else if (key == Key::Return || key == Key::Escape || !f->canFocus()) focus(nullptr);
 }
 
+void UiSystem::pointerReleased(Vec2 screen, int pointer) {
+  Component* clicked = pointerUp(screen, pointer);
+  if (clicked && clickTap_) clickTap_(*clicked);
+}
+
 void UiSystem::afterRoutines() {
   if (!readInput_) return;
   InputSystem* in = engine_.system<InputSystem>();
@@ -171,13 +176,13 @@ void UiSystem::afterRoutines() {
   for (const PointerState& p : pointers) {
     if (p.pressedThisFrame) pointerDown(p.position, p.id);
     else if (p.down) pointerMove(p.position, p.id);
-    if (p.releasedThisFrame) pointerUp(p.position, p.id);
+    if (p.releasedThisFrame) pointerReleased(p.position, p.id);
   }
   if (pointers.empty()) {  // an input system that reports only the mouse button
     const Vec2 p = in->mousePosition();
     if (in->getKeyDown(Key::MouseLeft)) pointerDown(p);
     else if (in->getKey(Key::MouseLeft)) pointerMove(p);
-    if (in->getKeyUp(Key::MouseLeft)) pointerUp(p);
+    if (in->getKeyUp(Key::MouseLeft)) pointerReleased(p, 0);
   }
   if (!focused_) {
     nav_.update(*in);

@@ -3,6 +3,7 @@
 // Does not draw anything; the renderer reads the widgets' state.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -68,10 +69,17 @@ class UiSystem : public EngineSystem {
   // The camera that draws (see findActiveCamera), looked up once a frame: many floating bars ask.
   Camera* activeCamera();
 
+  // Told of every control the pointer clicks (not of clicks by name or by the keyboard's focus): a
+  // recording of the run keeps them as clicks by name.
+  using PointerClickTap = std::function<void(Component& control)>;
+  void setPointerClickTap(PointerClickTap tap) { clickTap_ = std::move(tap); }
+
   void afterRoutines() override;
   void sceneUnloading() override;
 
  private:
+  void pointerReleased(Vec2 screen, int pointer);
+  PointerClickTap clickTap_;
   Ref<Camera> camera_;
   std::uint64_t cameraFrame_ = ~0ull;
   struct Press {

@@ -170,6 +170,42 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameOrTheDelay) {
   EXPECT_EQ(engine.find("A"), nullptr);
 }
 
+// Destroys its target at once from its update, as careless game code might.
+class DestroysAtOnce : public Component {
+  HF_COMPONENT(DestroysAtOnce, Component)
+ public:
+  static void reflect(Reflector&) {}
+  std::vector<Ref<SceneObject>> targets;
+  void update() override {
+    for (auto& t : targets)
+      if (SceneObject* o = t.get()) engine().destroyImmediate(*o);
+    targets.clear();
+  }
+};
+
+TEST_F(LifecycleTest, ADestroyAtOnceDuringTheWalkWaitsForTheFrameEndAndIsToldOnce) {
+  SceneObject& a = engine.createObject("A");
+  a.addComponent<Probe>()->tagName = "a";
+  SceneObject& b = engine.createObject("B");
+  SceneObject& c = engine.createObject("C");
+  auto* killer = engine.createObject("Killer").addComponent<DestroysAtOnce>();
+  frames(1);
+  take();
+  Ref<SceneObject> ra(&a), rb(&b), rc(&c);
+  killer->targets = {ra, rb};
+  frames(1);
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rb);
+  killer->targets = {rc};
+  frames(1);
+  EXPECT_FALSE(rc);
+  int told = 0;
+  for (const std::string& line : engine.log().lines())
+    if (line.find("destroyImmediate(") != std::string::npos) ++told;
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(engine.log().contains("destroyImmediate(\"A\") during the frame's walk of components"));
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
   SceneObject& a = engine.createObject("A");
   Probe* p = a.addComponent<Probe>();

@@ -75,10 +75,11 @@ TEST_F(RecordingDeviceTest, AlertsStackNewestOnTopAndSurviveASceneChange) {
 }
 
 TEST_F(RecordingDeviceTest, StoreReviewShowsAnAlertSayingSoAndQuitAsksTheEngine) {
+  device.setReviewPrompt("Enjoying the test?", "Please rate it.");
   device.requestStoreReview();
   AlertDialog* review = engine.findObjectOfType<AlertDialog>();
   ASSERT_NE(review, nullptr);
-  EXPECT_EQ(review->title, GameDevice::kReviewTitle);
+  EXPECT_EQ(review->title, "Enjoying the test?");
   EXPECT_NE(review->message.find("rate"), std::string::npos);
   EXPECT_FALSE(engine.quitRequested());
   device.quit();

@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"{\"t\":1,\"axis\":\"Vertical\",\"value\":2}", "from -1 to 1"},
                     BadLine{"{\"t\":1,\"press\":\"\"}", "needs a name"},
                     BadLine{"{\"t\":1,\"press\":3}", "needs a name"},
-                    BadLine{"{\"t\":1,\"click\":\"Go\",\"value\":1}", "unexpected \"value\""}));
+                    BadLine{"{\"t\":1,\"click\":\"Go\",\"value\":1}", "unexpected \"value\""},
+                    BadLine{"{\"t\":1,\"clock\":1767225600}", "belongs at \"t\": 0"},
+                    BadLine{"{\"t\":0,\"clock\":\"noon\"}", "whole seconds since 1970"},
+                    BadLine{"{\"t\":0,\"clock\":1.5}", "whole seconds since 1970"},
+                    BadLine{"{\"t\":0,\"clock\":1767225600,\"utcOffset\":99999}", "\"utcOffset\" needs"},
+                    BadLine{"{\"t\":0,\"clock\":1767225600,\"value\":1}", "unexpected \"value\""}));
 
 TEST(ScriptParseTest, AMissingFileIsOneClearError) {
   std::string error;
