@@ -107,20 +107,19 @@ for size in 1280x720 800x360; do
 
   # Course one: behind its start panel, in play at the start and up the path into the village.
   shot "course-one-start$s" "$size" 3 '' 'CourseSelected="Level1"' -- --scene BuildLevel1
-  shot "course-one-play$s" "$size" 5 '{"t": 1.5, "click": "StartButton"}
-{"t": 4.5, "press": "Bite"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
+  shot "course-one-play$s" "$size" 5 '{"t": 1.5, "click": "StartButton"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
   shot "course-one-pause$s" "$size" 4 '{"t": 1.5, "click": "StartButton"}
 {"t": 3, "key": "Escape"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
 done
 
 shot course-one-village 1280x720 9 '{"t": 1.5, "click": "StartButton"}
 {"t": 1.7, "axis": "Vertical", "value": 1}
-{"t": 8.6, "axis": "Vertical", "value": 0}' 'CourseSelected="Level1"' -- --scene BuildLevel1
-shot course-one-river 1280x720 18 '{"t": 1.5, "click": "StartButton"}
+{"t": 7.6, "axis": "Vertical", "value": 0}' 'CourseSelected="Level1"' -- --scene BuildLevel1
+shot course-one-river 1280x720 14 '{"t": 1.5, "click": "StartButton"}
 {"t": 1.7, "axis": "Vertical", "value": 1}
 {"t": 9.5, "axis": "Horizontal", "value": 0.35}
 {"t": 11.5, "axis": "Horizontal", "value": 0}
-{"t": 17.5, "axis": "Vertical", "value": 0}' 'CourseSelected="Level1"' -- --scene BuildLevel1
+{"t": 13.5, "axis": "Vertical", "value": 0}' 'CourseSelected="Level1"' -- --scene BuildLevel1
 # Course two.
 shot course-two-start 1280x720 3 '' 'CourseSelected="Level2"' -- --scene BuildLevel1
 shot course-two-village 1280x720 9 '{"t": 1.5, "click": "StartButton"}
