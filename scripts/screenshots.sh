@@ -3,11 +3,14 @@
 # courses, and the same at a phone's 800x360. Each picture is one run of the game in a fresh data
 # folder (its store written first), driven by a --script of clicks, keys and stick pushes, and written
 # by --screenshot when the run ends. Run it again after changing a screen.
-#   scripts/screenshots.sh [OUT_DIR]     (default docs/; needs xvfb-run and the release build, which it builds)
+#   scripts/screenshots.sh [OUT_DIR [NAME...]]   (default docs/, every picture; NAME: menu-home, course-one-play-phone...)
+# Needs xvfb-run and the release build, which it builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$(realpath -m "${1:-docs}")
+[ $# -gt 0 ] && shift
+only=" $* "
 mkdir -p "$out"
 if [ -z "${HORNFIELD:-}" ]; then
   cmake --preset release >/dev/null
@@ -37,9 +40,12 @@ store() {
 
 # shot NAME WxH SECONDS "SCRIPT LINES" [STORE ENTRIES...] [-- GAME ARGUMENTS...]
 # Phone sizes (a height under 500) play as Android: the on-screen controls show.
+wanted() { [ "$only" = "  " ] || [[ $only == *" $1 "* ]]; }
+
 shot() {
   local name=$1 size=$2 seconds=$3 lines=$4
   shift 4
+  wanted "$name" || return 0
   local entries=() args=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do entries+=("$1"); shift; done
   [ $# -gt 0 ] && shift && args=("$@")
@@ -60,6 +66,7 @@ shot() {
 # A first start that stores its moments; a later run with --clock-offset then finds the free prize due.
 prize_due() {
   local name=$1 size=$2 seconds=$3 lines=$4
+  wanted "$name" || return 0
   local dir=$work/$name
   rm -rf "$dir"
   mkdir -p "$dir"
@@ -122,9 +129,9 @@ shot course-one-river 1280x720 14 '{"t": 1.5, "click": "StartButton"}
 {"t": 13.5, "axis": "Vertical", "value": 0}' 'CourseSelected="Level1"' -- --scene BuildLevel1
 # Course two.
 shot course-two-start 1280x720 3 '' 'CourseSelected="Level2"' -- --scene BuildLevel1
-shot course-two-village 1280x720 9 '{"t": 1.5, "click": "StartButton"}
+shot course-two-village 1280x720 7.5 '{"t": 1.5, "click": "StartButton"}
 {"t": 1.7, "axis": "Vertical", "value": 1}
-{"t": 8.6, "axis": "Vertical", "value": 0}' 'CourseSelected="Level2"' -- --scene BuildLevel1
+{"t": 6.8, "axis": "Vertical", "value": 0}' 'CourseSelected="Level2"' -- --scene BuildLevel1
 shot course-two-lake 1280x720 15 '{"t": 1.5, "click": "StartButton"}
 {"t": 1.7, "axis": "Vertical", "value": 1}
 {"t": 14.5, "axis": "Vertical", "value": 0}' 'CourseSelected="Level2"' -- --scene BuildLevel1
