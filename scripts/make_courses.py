@@ -285,6 +285,30 @@ def start_yard_kinds(x, z):
     return math.hypot(x, z) < 5
 
 
+def first_stretch_food(c, path, start=8.0, end=92.0):
+    """Food on the way from the start to the river, for a player who walks the path and bites what stands in
+    front of him: a box on the path every few metres, and burrows beside it whose rabbits and hens wander onto
+    it. A kill gives back health; this is what keeps a first game going for its first minute."""
+    n = 0
+    for x, z, heading in path.sample(6.0):
+        if z < start or z > end or math.hypot(x, z - 46) < 4:  # not on the well
+            continue
+        a = math.radians(heading)
+        side = 0.5 * (1 if n % 2 else -1)
+        bx, bz = x + math.cos(a) * side, z - math.sin(a) * side
+        n += 1
+        c.place("Food", "WoodenBox", "Wooden Box", bx, bz, 20 * n, lift=0.5, components=[{"type": "DisableIfFarAway"}])
+    for i, (x, z, heading) in enumerate(path.sample(13.0)):
+        if z < start + 2 or z > end - 10 or 38 < z < 56:  # the square has its villagers
+            continue
+        a = math.radians(heading)
+        side = 2.2 * (1 if i % 2 else -1)
+        sx, sz = x + math.cos(a) * side, z - math.sin(a) * side
+        c.place("Critters", None, "Path Burrow %d" % (i + 1), sx, sz, components=[
+            {"type": "CritterSpawner", "critters": ["CritterRabbit", "CritterHen", "CritterWhiteRabbit"], "firstRelease": 0.5,
+             "releaseEvery": 5, "maxAlive": 2, "radius": 1.5}])
+
+
 def course_one():
     river_z = lambda x: 93.0 + 4.0 * math.sin(x / 16.0)  # noqa: E731
     path = Path([(0, -6), (0, 14), (2, 27), (-2, 40), (1, 52), (5, 66), (6, 78), (6, 108), (0, 118), (-8, 129), (-6, 142),
@@ -425,6 +449,7 @@ def course_one():
         {"type": "CritterSpawner", "critters": ["CritterRabbit"], "firstRelease": 4, "releaseEvery": 14, "maxAlive": 2, "radius": 4}])
     for x, z, r in ((-24, 70, 6), (25, 78, 5), (0, 132, 6)):
         c.keep_clear(x, z, r)
+    first_stretch_food(c, path)
 
     # Checkpoints along the way, the goal on the hill.
     c.place("Markers", "CheckpointFlag", "Checkpoint Village", 1.5, 50, clear=3)

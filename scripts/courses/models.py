@@ -616,9 +616,10 @@ def goal_gate(name, stone=(0.62, 0.6, 0.58), glow=(0.5, 1.0, 0.6)):
             obj("Light", (0, 3, 0), components=[{"type": "Light", "lightType": "Point", "color": rgba(glow), "intensity": 1.4,
                                                   "range": 10, "shadows": False}])]
     # The build index of the scene after a course: the main menu (the loader, the menu, the level...).
+    # The cheer shows above the sign, in its plane: seen from anywhere in front the two never overlap.
     lift = obj("Lift", components=[box_collider((5.2, 16, 5.2), (0, 8, 0), trigger=True), {"type": "DemoTextFade"},
                                    {"type": "Goal", "lift": 75, "loadDelay": 2.5, "nextLevelIndex": 1}],
-               children=[text("Cheer", "Well done!", (0, 3.5, 2.2), 0.4, (1, 1, 1))])
+               children=[text("Cheer", "Well done!", (0, 8.0, 0), 0.4, (1, 1, 1))])
     kids.append(lift)
     return obj(name, components=[baked()], children=kids)
 

@@ -125,6 +125,7 @@ bool CreaturePilot::inBiteZone(SceneObject& creature, const Health* only) const 
   // As the bite walks the zone: a destroyed or kinematic body shields the ones behind it.
   for (const Ref<Rigidbody>& entry : zone->currentTarget) {
     const Rigidbody* body = entry.get();
+    if (body && !body->object().activeInHierarchy()) continue;  // switched off: neither hit nor a shield
     if (!body || body->isKinematic()) break;
     const Health* h = body->object().getComponent<Health>();
     if (h && hurtable(*h, creature) && (!only || h == only)) return true;

@@ -86,6 +86,7 @@ void Flame::Fire() {
   const std::vector<Ref<Rigidbody>> targets = zone->currentTarget;
   for (const Ref<Rigidbody>& entry : targets) {
     Rigidbody* body = entry.get();
+    if (body && !body->object().activeInHierarchy()) continue;  // switched off inside the zone: not there
     if (!body || body->isKinematic()) break;
     if (Health* h = body->object().getComponent<Health>()) h->TakeHitFromFlame(damage);
   }

@@ -179,7 +179,7 @@ void BikeStatsUI::update() {
   auto set = [](const Ref<Label>& l, const std::string& text) {
     if (Label* label = l.get()) label->text = text;
   };
-  set(bikeName, "Name : " + v->itemName);
+  set(bikeName, "Name : " + v->shownName());
   set(maxPower, "Bite Power : " + numberText(v->hp));
   set(maxSpeed, "Max Speed : " + numberText(v->maximumSpeed));
   set(capacity, "Health loss : " + numberText(v->engineTorque));
@@ -202,7 +202,7 @@ void RaceStatsUI::update() {
   const SceneObject* car = carousel ? carousel->currentCar.get() : nullptr;
   const LevelStats* s = car ? car->getComponent<LevelStats>() : nullptr;
   if (!s) return;
-  if (Label* l = raceName.get()) l->text = "Name : " + s->itemName;
+  if (Label* l = raceName.get()) l->text = "Name : " + s->shownName();
   if (Label* l = cost.get()) l->text = "Cost : $ " + groupedNumber(s->cost);
 }
 

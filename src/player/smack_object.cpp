@@ -83,6 +83,7 @@ void SmackObject::OnAttackBite() {
   const std::vector<Ref<Rigidbody>> targets = zone->currentTarget;
   for (const Ref<Rigidbody>& entry : targets) {
     Rigidbody* body = entry.get();
+    if (body && !body->object().activeInHierarchy()) continue;  // switched off (debris back in its pool): not there
     if (!body || body->isKinematic()) break;  // a destroyed or kinematic body shields the rest
     if (Health* h = body->object().getComponent<Health>()) h->TakeHitFromCharController(killing);
   }

@@ -13,7 +13,7 @@ namespace hf {
 
 void Stats::reflect(Reflector& r) {
   Base::reflect(r);
-  r.field("itemName", &Stats::itemName).field("cost", &Stats::cost);
+  r.field("itemName", &Stats::itemName).field("displayName", &Stats::displayName).field("cost", &Stats::cost);
 }
 
 void Stats::awake() { itemName = object().name(); }

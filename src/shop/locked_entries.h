@@ -19,7 +19,11 @@ class Stats : public Component {
  public:
   static void reflect(Reflector& r);
   std::string itemName;  // the entry's object name, from its creation on
+  // What the carousel calls it ("Raptor", "Hornfield Valley"); empty: its object name. The object name
+  // stays the key the choice and the unlock are stored under.
+  std::string displayName;
   int cost = 2000;
+  const std::string& shownName() const { return displayName.empty() ? itemName : displayName; }
   void awake() override;
 };
 

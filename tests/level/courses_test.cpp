@@ -18,6 +18,7 @@
 #include "level/trigger_parent.h"
 #include "level/villagers.h"
 #include "platform/physics/collider.h"
+#include "platform/render/render_components.h"
 
 namespace hf::test {
 namespace {
@@ -151,6 +152,25 @@ TEST_P(CoursesTest, ItsEnemiesHitAsHardAsTheCourseSays) {
   playerHealth().currentHealth = 1.f;
   run(0.3);
   EXPECT_NEAR(playerHealth().currentHealth, 1.f - enemy->attackDmg * c.multiplier, 1e-4f) << enemy->object().path();
+}
+
+TEST_P(CoursesTest, TheGoalsWordsStandInOnePlaneOneAboveTheOtherSoTheyNeverOverlap) {
+  loadCourse(GetParam().chosen);
+  const std::vector<Goal*> goals = all<Goal>();
+  ASSERT_FALSE(goals.empty());
+  for (const Goal* g : goals) {
+    const SceneObject* gate = g->object().parent();
+    ASSERT_NE(gate, nullptr);
+    const std::vector<TextMesh*> words = gate->getComponentsInChildren<TextMesh>(true);
+    ASSERT_EQ(words.size(), 2u) << "\"GOAL!\" and the cheer";
+    // In the gate's own frame: the same depth, and the lines' heights (4 x the character size) apart.
+    const Mat4 toGate = glm::inverse(gate->transform().localToWorld());
+    const Vec3 a = Vec3(toGate * Vec4(words[0]->transform().position(), 1.f));
+    const Vec3 b = Vec3(toGate * Vec4(words[1]->transform().position(), 1.f));
+    EXPECT_NEAR(a.z, b.z, 1e-3f) << "one plane";
+    const float halves = 2.f * (words[0]->characterSize + words[1]->characterSize);
+    EXPECT_GT(std::fabs(a.y - b.y), halves) << "\"" << words[0]->text << "\" and \"" << words[1]->text << "\" overlap";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, CoursesTest, testing::ValuesIn(kCourses), [](const auto& p) { return std::string(p.param.root); });

@@ -237,6 +237,11 @@ TEST_F(CarouselTest, CourseStatsShowTheShownCoursesNameAndPrice) {
   key(Key::Right);
   EXPECT_EQ(stats->raceName->text, "Name : Rex");
   EXPECT_EQ(stats->cost->text, "Cost : $ 3,000");
+  // A name for the player replaces the object's name on the label, and only there.
+  carousel->currentCar->getComponent<LevelStats>()->displayName = "Hornfield Valley";
+  frames(1);
+  EXPECT_EQ(stats->raceName->text, "Name : Hornfield Valley");
+  EXPECT_EQ(engine.prefs().getString("CourseSelected"), "Rex");
 }
 
 }  // namespace

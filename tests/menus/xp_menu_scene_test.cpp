@@ -81,7 +81,9 @@ TEST_F(MenuSceneTest, TheWayFromTheLoaderThroughEveryStepIntoTheLevelByMouse) {
   EXPECT_EQ(nav().currentMenu, Menus::PLAYER);
   EXPECT_TRUE(object("PlayerMenu3D").activeSelf());
   EXPECT_FALSE(shows("MenuStartButton"));
-  EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : UVX");
+  // The carousel names the creature for the player; the store keeps the entry's own name.
+  EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : Raptor");
+  EXPECT_EQ(engine.prefs().getString("PlayerSelected"), "UVX");
   ASSERT_TRUE(press("PlayerNextButton"));
   frames(2);  // a creature shown for the first time takes its lock in the frames after
   EXPECT_EQ(labelText("Canvas/PlayerMenu/NameLabel"), "Name : Rex");
@@ -120,7 +122,10 @@ TEST_F(MenuSceneTest, TheWayFromTheLoaderThroughEveryStepIntoTheLevelByMouse) {
   run(0.5);
 
   EXPECT_TRUE(object("LevelMenu3D").activeSelf());
+  EXPECT_EQ(labelText("Canvas/LevelMenu/NameLabel"), "Name : Hornfield Valley");
+  EXPECT_EQ(engine.prefs().getString("CourseSelected"), "Level1");
   ASSERT_TRUE(press("CourseNextButton"));
+  EXPECT_EQ(labelText("Canvas/LevelMenu/NameLabel"), "Name : Greymoor");
   EXPECT_EQ(labelText("Canvas/LevelMenu/CostLabel"), "Cost : $ 3,000");
   ASSERT_TRUE(press("BuyCourseButton"));
   run(0.4);
@@ -128,6 +133,7 @@ TEST_F(MenuSceneTest, TheWayFromTheLoaderThroughEveryStepIntoTheLevelByMouse) {
   ASSERT_TRUE(press("BuyCourseConfirmButton"));
   EXPECT_EQ(ConfigurationDirector::Player::Money(), 700);
   run(0.4);
+  EXPECT_EQ(engine.prefs().getInt("Level2"), 1) << "unlocked under the entry's own name";
   ASSERT_TRUE(press("CourseMenuButton"));
   EXPECT_EQ(scene(), "Loader");
   EXPECT_EQ(XPSettings::CurrentLevelToLoad, "BuildLevel1");

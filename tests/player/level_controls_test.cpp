@@ -118,9 +118,9 @@ TEST_F(LevelControlsTest, CameraSteeringOnAPhoneTakesTheJoystickThroughJoyAxisAn
   EXPECT_EQ(move.joyAxis, Vec2(0.f));
   EXPECT_GT(at().x - start.x, 6.f) << "to the right of the camera";
   run(1.0);
-  finger(2, {1280 - 55 - 60, 210 + 60}, T::PointerDown);  // the jump button
+  finger(2, {1280 - 55 - 60, 286 + 60}, T::PointerDown);  // the jump button
   frames(3);
-  finger(2, {1280 - 55 - 60, 210 + 60}, T::PointerUp);
+  finger(2, {1280 - 55 - 60, 286 + 60}, T::PointerUp);
   EXPECT_GT(player().getComponent<Rigidbody>()->velocity().y, 1.f);
 }
 

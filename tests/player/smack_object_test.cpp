@@ -72,18 +72,22 @@ TEST_F(BiteTest, TheZoneListsBodiesInTheOrderTheyCameOnceEachUntilTheyLeave) {
   EXPECT_EQ(zone().currentTarget.size(), 1u);
 }
 
-TEST_F(BiteTest, ABiteStopsAtTheFirstDestroyedOrKinematicBodyInTheList) {
+TEST_F(BiteTest, ABiteStopsAtTheFirstDestroyedOrKinematicBodyInTheListAndPassesOverOneSwitchedOff) {
+  enum class Shield { None, Kinematic, Destroyed, SwitchedOff };
   struct Case {
     const char* name;
-    int shield;         // index of the entry that ends the walk, -1 for none
-    bool destroyFirst;  // the shield is destroyed rather than kinematic
-    std::vector<bool> hit;
+    int shield;  // index of the entry made the shield, -1 for none
+    Shield how;
+    std::vector<bool> hit;  // for every body still there
   };
+  // A switched-off kinematic body is what a broken box's pieces become when their pool takes them back
+  // inside the zone: it must not end the walk, or the jaws are stuck until the creature walks off.
   const Case cases[] = {
-      {"all loose", -1, false, {true, true, true}},
-      {"kinematic first", 0, false, {false, false, false}},
-      {"kinematic second", 1, false, {true, false, false}},
-      {"destroyed first", 0, true, {false, false}},
+      {"all loose", -1, Shield::None, {true, true, true}},
+      {"kinematic first", 0, Shield::Kinematic, {false, false, false}},
+      {"kinematic second", 1, Shield::Kinematic, {true, false, false}},
+      {"destroyed first", 0, Shield::Destroyed, {false, false}},
+      {"switched off first", 0, Shield::SwitchedOff, {false, true, true}},
   };
   const float hit = SnakeStats::bitePower * 1.2f;
   int round = 0;
@@ -93,22 +97,28 @@ TEST_F(BiteTest, ABiteStopsAtTheFirstDestroyedOrKinematicBodyInTheList) {
     for (int i = 0; i < 3; ++i) {
       const bool shield = i == c.shield;
       bodies.push_back(&target(std::string("T") + std::to_string(round) + "_" + std::to_string(i),
-                               mouth() + Vec3(-0.45f + 0.45f * static_cast<float>(i), 0, 0), 10.f, shield && !c.destroyFirst));
+                               mouth() + Vec3(-0.45f + 0.45f * static_cast<float>(i), 0, 0), 10.f,
+                               shield && c.how == Shield::Kinematic));
       frames(1);  // each comes in a step after the one before
     }
     run(1.1);
-    if (c.destroyFirst) engine.destroy(*bodies[static_cast<std::size_t>(c.shield)]);
+    SceneObject* shield = c.shield >= 0 ? bodies[static_cast<std::size_t>(c.shield)] : nullptr;
+    if (c.how == Shield::Destroyed) engine.destroy(*shield);
+    if (c.how == Shield::SwitchedOff) {
+      shield->getComponent<Rigidbody>()->setKinematic(true);
+      shield->setActive(false);
+    }
     frames(1);
     smack().DoBite();
     run(0.6);
     std::size_t k = 0;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-      if (c.destroyFirst && static_cast<int>(i) == c.shield) continue;
+      if (c.how == Shield::Destroyed && bodies[i] == shield) continue;
       EXPECT_FLOAT_EQ(healthOf(*bodies[i]).currentHealth, c.hit[k] ? 10.f - hit : 10.f) << "body " << i;
       ++k;
     }
     for (SceneObject* b : bodies)
-      if (!(c.destroyFirst && b == bodies[static_cast<std::size_t>(c.shield)])) engine.destroy(*b);
+      if (!(c.how == Shield::Destroyed && b == shield)) engine.destroy(*b);
     run(1.0);  // the bite ends; the destroyed leave dead entries behind
     zone().currentTarget.clear();
     ++round;

@@ -41,7 +41,8 @@ SceneObject& showChoiceDialog(Engine& engine, std::string_view title, std::strin
 
   // A backdrop larger than any screen: it dims the game and takes the pointer so nothing behind is hit.
   addWidget<Image>(engine, root, "Backdrop", {8000.f, 8000.f}, {0.f, 0.f}, {0.f, 0.f, 0.f, 0.45f});
-  Image& panel = addWidget<Image>(engine, root, "Panel", {640.f, 300.f}, {0.f, 0.f}, {0.13f, 0.15f, 0.2f, 0.96f});
+  // The panel is opaque: no button or text behind it reads through.
+  Image& panel = addWidget<Image>(engine, root, "Panel", {640.f, 300.f}, {0.f, 0.f}, {0.13f, 0.15f, 0.2f, 1.f});
   panel.sprite = "rounded";
   SceneObject& p = panel.object();
 
