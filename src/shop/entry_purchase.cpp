@@ -69,7 +69,8 @@ void XPBuyEntry::AskToBuy() {
   }
   const Stats* stats = entry->getComponent<Stats>();
   if (Label* q = confirmText.get())
-    q->text = "Buy " + (stats->itemName.empty() ? entry->name() : stats->itemName) + " for $ " + groupedNumber(stats->cost) + "?";
+    q->text = "Buy " + (stats->shownName().empty() ? entry->name() : stats->shownName()) + " for $ " +
+              groupedNumber(stats->cost) + "?";
   const bool wasShown = g->object().activeSelf();
   g->object().setActive(true);
   if (wasShown) rearmButtons(g->object());  // brought back while it faded out: YES works again

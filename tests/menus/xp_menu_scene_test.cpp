@@ -129,7 +129,7 @@ TEST_F(MenuSceneTest, TheWayFromTheLoaderThroughEveryStepIntoTheLevelByMouse) {
   EXPECT_EQ(labelText("Canvas/LevelMenu/CostLabel"), "Cost : $ 3,000");
   ASSERT_TRUE(press("BuyCourseButton"));
   run(0.4);
-  EXPECT_EQ(labelText("Canvas/LevelMenu/BuyCoursePopup/Question"), "Buy Level2 for $ 3,000?");
+  EXPECT_EQ(labelText("Canvas/LevelMenu/BuyCoursePopup/Question"), "Buy Greymoor for $ 3,000?");
   ASSERT_TRUE(press("BuyCourseConfirmButton"));
   EXPECT_EQ(ConfigurationDirector::Player::Money(), 700);
   run(0.4);
