@@ -59,14 +59,13 @@ void XPPanelPrize::reflect(Reflector& r) {
 
 void XPPanelPrize::start() {
   if (prizes.empty()) engine().log().warning("XPPanelPrize on \"" + object().name() + "\" has no prizes; it pays nothing");
-  started_ = true;
   startRoutine(iCountDown());
 }
 
 // The first count waits for start (after every object of the scene woke, the reminder clock's first
 // start among them); a panel shown again later counts on at once.
 void XPPanelPrize::onEnable() {
-  if (started_) startRoutine(iCountDown());
+  if (hasStarted()) startRoutine(iCountDown());
 }
 
 // The main menu's navigator, found by its fixed name, says which screen shows; elsewhere (a scene
@@ -157,12 +156,11 @@ void XPDailyPrize::reflect(Reflector& r) {
 }
 
 void XPDailyPrize::start() {
-  started_ = true;
   startRoutine(iCountDown());
 }
 
 void XPDailyPrize::onEnable() {
-  if (started_) startRoutine(iCountDown());
+  if (hasStarted()) startRoutine(iCountDown());
 }
 
 Routine XPDailyPrize::iCountDown() {

@@ -56,7 +56,6 @@ class XPPanelPrize : public Component {
   void loadIndex();
   int currentPrizeIndex_ = 0;
   bool openedByItself_ = false;
-  bool started_ = false;
 };
 
 class XPDailyPrize : public Component {
@@ -77,7 +76,6 @@ class XPDailyPrize : public Component {
  private:
   Routine iCountDown();
   int currentPrizeIndex_ = 0;
-  bool started_ = false;
 };
 
 class LoadingCountDown : public Component {

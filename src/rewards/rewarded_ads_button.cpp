@@ -56,14 +56,13 @@ void RewardedAdsButton::start() {
     });
   }
   GetPrizesIfArray();
-  started_ = true;
 }
 
 // A panel hidden and shown again (the prize popup, the game-over screen) brings its buttons back to
 // life: they hear the network again and answer clicks again. A video started before it was hidden is
 // still on: its answer comes to this button all the same, and until then the button stays off.
 void RewardedAdsButton::onEnable() {
-  if (started_) listen(true);
+  if (hasStarted()) listen(true);
 }
 
 void RewardedAdsButton::onDisable() { listen(false); }

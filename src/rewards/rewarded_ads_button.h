@@ -74,7 +74,6 @@ class RewardedAdsButton : public Component, public AdsListener {
   void answer(std::uint64_t request, ShowResult result);
   Ref<Button> myButton;
   int currentPrizeIndex = 0;
-  bool started_ = false;
   bool listening_ = false;
   std::uint64_t request_ = 0;  // the show this button waits for the answer of; 0 when none
   int requestPrize_ = 0;

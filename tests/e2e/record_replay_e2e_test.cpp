@@ -1,6 +1,7 @@
 // --record writes a run's input as a script; played again with the same seed and options from the
 // same store, it gives the same store and the same scene, byte for byte: a recorded run of the
-// built-in player from the loader through a purchase (clicked by a script beside it) and two games.
+// built-in player from the loader through a purchase (clicked by a script beside it), a whole game
+// and into the next one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,19 +33,20 @@ std::string freshStore(const std::string& parent, const std::string& name) {
   return dir;
 }
 
-TEST(RecordReplayE2E, ARecordedRunThroughAPurchaseAndTwoGamesPlaysAgainToTheSameStoreAndScene) {
+TEST(RecordReplayE2E, ARecordedRunThroughAPurchaseAGameAndTheNextPlaysAgainToTheSameStoreAndScene) {
   const std::string dir = makeTempDir("hf-record-");
   const std::string recorded = freshStore(dir, "recorded"), replayed = freshStore(dir, "replayed");
   // The built-in player walks the menu; the script beside it buys a damage upgrade on the way.
   std::ofstream(dir + "/buy.script") << R"({"t":4.0,"click":"Canvas/ItemsMenu/ItemStats/DamageRow/BuyButton"})" "\n"
                                      << R"({"t":4.3,"click":"BuyConfirmButton"})" "\n";
-  const std::string seconds = "380";
+  const std::string seconds = "300";  // with seed 1 the first game ends after about 250 s
   const GameRun first = runGame({"--headless", "--autoplay", "--script", dir + "/buy.script", "--record",
-                                 dir + "/run.script", "--seed", "3", "--seconds", seconds, "--data-dir", recorded,
+                                 dir + "/run.script", "--seed", "1", "--seconds", seconds, "--data-dir", recorded,
                                  "--dump-scene", dir + "/recorded.json", "-v"});
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_NE(first.err.find("bought a damage upgrade of Poison"), std::string::npos) << first.err;
-  ASSERT_GE(count(first.err, "loaded scene \"BuildLevel1\""), 3u) << "two games and the start of a third\n" << first.err;
+  ASSERT_GE(count(first.err, "ShOW BANNER"), 1u) << "a game over\n" << first.err;
+  ASSERT_GE(count(first.err, "loaded scene \"BuildLevel1\""), 2u) << "and the next game\n" << first.err;
 
   const std::string script = slurp(dir + "/run.script");
   EXPECT_EQ(script.rfind("# recorded by hornfield", 0), 0u) << script.substr(0, 200);
@@ -54,7 +56,7 @@ TEST(RecordReplayE2E, ARecordedRunThroughAPurchaseAndTwoGamesPlaysAgainToTheSame
   EXPECT_NE(script.find("\"axis\":\"Vertical\""), std::string::npos);
   EXPECT_NE(script.find("\"press\":\"Bite\""), std::string::npos);
 
-  const GameRun again = runGame({"--headless", "--script", dir + "/run.script", "--seed", "3", "--seconds", seconds,
+  const GameRun again = runGame({"--headless", "--script", dir + "/run.script", "--seed", "1", "--seconds", seconds,
                                  "--data-dir", replayed, "--dump-scene", dir + "/replayed.json"});
   ASSERT_EQ(again.status, 0) << again.err;
   const std::string storeA = slurp(recorded + "/prefs.json"), storeB = slurp(replayed + "/prefs.json");

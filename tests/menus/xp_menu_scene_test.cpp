@@ -11,6 +11,7 @@
 #include "menus/menu_fixture.h"
 #include "menus/xp_menu_world_manager.h"
 #include "rewards/prize_panels.h"
+#include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/xp_settings.h"
 #include "shop/xp_load_data.h"
@@ -228,6 +229,7 @@ TEST_F(MenuSceneTest, TheMenusPopupsTakeTheFrameAndEscapeClosesThemWithoutPaying
   run(0.5);
   EXPECT_TRUE(shows("MenuStartButton"));
 
+  engine.prefs().deleteKey(XPTimeNagging::PLAYER_LAST_OFFERED_PRIZE);  // a prize is due: the popup may open
   on<XPPanelPrize>("Canvas/MainMenu/FreePrizeSlot").ShowFreePrizePopUp(true);
   frames(1);
   EXPECT_EQ(focusName(), "PrizeCollectButton");  // the frame in use goes onto the popup
