@@ -48,10 +48,10 @@ bool InputRecorder::open(const std::string& path, const std::vector<std::string>
 void InputRecorder::write(const std::string& action) {
   if (!file_ || full_) return;
   const std::string line = "{\"t\":" + exactNumber(engine_.time().unscaledTime()) + "," + action + "}\n";
-  if (bytes_ + line.size() > kMaxBytes) {
+  if (bytes_ + line.size() > maxBytes_) {
     full_ = true;
-    engine_.log().warning("record: " + path_ + " reached " + std::to_string(kMaxBytes >> 20) +
-                          " MB; the rest of the run is not recorded");
+    engine_.log().warning("record: " + path_ + " reached its bound of " + std::to_string(maxBytes_) +
+                          " bytes; the rest of the run is not recorded");
     return;
   }
   std::fputs(line.c_str(), file_);

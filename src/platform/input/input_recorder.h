@@ -24,7 +24,7 @@ class InputRecorder : public EngineSystem {
   // A recording stops growing here, with one warning; the run goes on.
   static constexpr std::size_t kMaxBytes = 64u << 20;
 
-  explicit InputRecorder(Engine& engine) : engine_(engine) {}
+  explicit InputRecorder(Engine& engine, std::size_t maxBytes = kMaxBytes) : engine_(engine), maxBytes_(maxBytes) {}
   ~InputRecorder() override;
 
   // Starts the file with `comments` (each written as a "# " line) and the clock's start; false with
@@ -43,6 +43,7 @@ class InputRecorder : public EngineSystem {
   Engine& engine_;
   std::FILE* file_ = nullptr;
   std::string path_;
+  std::size_t maxBytes_;
   std::size_t bytes_ = 0, lines_ = 0;
   bool full_ = false;
 };

@@ -18,7 +18,8 @@ using Kind = ScriptAction::Kind;
 class InputRecorderTest : public InputTest {
  protected:
   std::string path = makeTempDir("hf-recorder-") + "/run.script";
-  InputRecorder& recorder = engine.addSystem(std::make_unique<InputRecorder>(engine));
+  static constexpr std::size_t kBound = 4096;  // the game's is InputRecorder::kMaxBytes
+  InputRecorder& recorder = engine.addSystem(std::make_unique<InputRecorder>(engine, kBound));
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(recorder.open(path, {"a test run"}, LocalTime{1'767'225'600, 3600}, why)) << why;
@@ -71,12 +72,13 @@ TEST_F(InputRecorderTest, WhatEntersInputReadsBackAsTheSameActionsAtTheSameTimes
 }
 
 TEST_F(InputRecorderTest, ARecordingStopsGrowingAtItsBoundWithOneWarningAndTheRunGoesOn) {
-  const std::size_t lines = InputRecorder::kMaxBytes / 40 + 10;  // every line is longer than 40 bytes
+  const std::size_t lines = kBound / 40 + 10;  // every line is longer than 40 bytes
   for (std::size_t i = 0; i < lines; ++i) recorder.click("SomeButtonWithALongName");
   engine.step(1.0 / 30);
   EXPECT_LT(recorder.lines(), lines);
-  EXPECT_LE(std::ifstream(path, std::ios::ate).tellg(), static_cast<std::streamoff>(InputRecorder::kMaxBytes));
-  EXPECT_EQ(engine.log().count("record: " + path + " reached 64 MB; the rest of the run is not recorded"), 1);
+  EXPECT_LE(std::ifstream(path, std::ios::ate).tellg(), static_cast<std::streamoff>(kBound));
+  EXPECT_EQ(engine.log().count("record: " + path + " reached its bound of 4096 bytes; the rest of the run is not recorded"),
+            1);
 }
 
 }  // namespace
