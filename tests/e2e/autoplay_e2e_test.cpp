@@ -26,9 +26,9 @@ int scoreOf(const Json& dump) {
 TEST(AutoplayE2E, InTheLevelItScoresReachesAGameOverAndIsCreditedTheMoney) {
   const std::string dir = makeTempDir("hf-autoplay-");
   // The courses hold plenty to eat: the built-in player's first game lasts two to nine minutes by the
-  // seed; with this one a little over two.
-  const GameRun run = runGame({"--headless", "--scene", "BuildLevel1", "--autoplay", "--seconds", "320", "--data-dir", dir,
-                               "--seed", "1", "-v"});
+  // seed; with this one under two.
+  const GameRun run = runGame({"--headless", "--scene", "BuildLevel1", "--autoplay", "--seconds", "200", "--data-dir", dir,
+                               "--seed", "8", "-v"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string& log = run.err;
   for (const char* line : {"Autoplay: click \"ConsentNoButton\"", "Autoplay: click \"StartButton\"", "ShOW BANNER"})
