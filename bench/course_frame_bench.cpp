@@ -49,7 +49,7 @@ struct CourseRun {
     resetGameStatics();
     engine.log().setKeepLines(false);
     CommandLine options;
-    options.headless = display == "none";
+    options.headless = display == "frames";
     BackendNames names;
     names.display = display;
     names.audio = "null";
@@ -118,7 +118,7 @@ struct CourseRun {
 
 void frames(benchmark::State& state, bool crowded) {
   const int course = static_cast<int>(state.range(0));
-  CourseRun run(course, "none");
+  CourseRun run(course, "frames");
   if (crowded) run.crowd(course);
   run.play();
   for (auto _ : state) run.engine.step(kFrame);

@@ -51,6 +51,16 @@ Vec3 crateAt(int i, int n) {
   return {kCratesX + static_cast<float>(i % side - side / 2) * 2.f, 0.5f, static_cast<float>(i / side - side / 2) * 2.f};
 }
 
+// The headless game's systems, but with a renderer that is handed every frame as a window's would be:
+// the frame is built (scene, lights, shadows, culling, UI), only the GL calls are left out.
+SetupResult addBenchSystems(Engine& engine) {
+  CommandLine options;
+  options.headless = true;
+  BackendNames names = backendNamesFor(options);
+  names.display = "frames";
+  return addSystems(engine, options, names);
+}
+
 struct Level {
   Engine engine;
   std::vector<SceneObject*> crates;
@@ -60,9 +70,7 @@ struct Level {
     registerAllTypes();
     resetGameStatics();
     engine.log().setKeepLines(false);
-    CommandLine options;
-    options.headless = true;
-    if (SetupResult r = addSystems(engine, options); !r.ok) throw std::runtime_error(r.error);
+    if (SetupResult r = addBenchSystems(engine); !r.ok) throw std::runtime_error(r.error);
     std::string error;
     if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) ||
         !engine.scenes().loadNow("BuildLevel1", &error))
@@ -179,13 +187,11 @@ struct PlayedLevel {
 
   explicit PlayedLevel(int props) {
     registerAllTypes();
+    resetGameStatics();
     engine.log().setKeepLines(false);
-    input = &engine.addSystem(std::make_unique<StandardInput>(engine));
-    engine.addSystem(std::make_unique<UiSystem>(engine));
-    physics = &engine.addSystem(makeBulletPhysics(engine));
-    engine.addSystem(std::make_unique<TweenSystem>(engine));
-    engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
-    engine.addSystem(std::make_unique<RecordingAds>());
+    if (SetupResult r = addBenchSystems(engine); !r.ok) throw std::runtime_error(r.error);
+    input = engine.system<StandardInput>();
+    physics = engine.system<PhysicsSystem>();
     std::string error;
     if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) ||
         !engine.scenes().loadNow("BuildLevel1", &error))

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/null_physics.h"
+#include "backends/headless/null_renderer.h"
 #include "backends/headless/recording_device.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -55,6 +56,13 @@ TEST(BackendTableTest, EachNameMakesItsBackend) {
   EXPECT_NE(dynamic_cast<RecordingDevice*>(made.device.get()), nullptr);
   ASSERT_NE(made.physics, nullptr);
   EXPECT_NE(dynamic_cast<NullPhysicsBackend*>(&made.physics->backend()), nullptr);
+
+  // "frames": no window, a renderer that is handed every frame (benches time frames built as drawn).
+  Backends frames;
+  ASSERT_TRUE(makeBackends(engine, CommandLine{}, {"frames", "null", "recording", "null"}, frames, error)) << error;
+  EXPECT_EQ(frames.display.events, nullptr);
+  ASSERT_NE(dynamic_cast<NullRenderer*>(frames.display.renderer.get()), nullptr);
+  EXPECT_TRUE(frames.display.renderer->wantsFrames());
 
   Backends onBullet;
   ASSERT_TRUE(makeBackends(engine, CommandLine{}, {"none", "null", "recording", "bullet"}, onBullet, error)) << error;
