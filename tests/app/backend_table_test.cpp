@@ -76,7 +76,7 @@ TEST(BackendTableTest, AnUnknownNameIsRefusedWithTheNamesThereAre) {
     const char* message;
   };
   const Case cases[] = {
-      {{"vga", "null", "recording", "null"}, "there is no display backend named \"vga\" (window, offscreen, none)"},
+      {{"vga", "null", "recording", "null"}, "there is no display backend named \"vga\" (window, offscreen, none, frames)"},
       {{"none", "alsa", "recording", "null"}, "there is no audio backend named \"alsa\" (sdl, null)"},
       {{"none", "null", "phone", "null"}, "there is no device backend named \"phone\" (sdl, recording)"},
       {{"none", "null", "recording", "havok"}, "there is no physics backend named \"havok\" (bullet, null)"},

@@ -87,6 +87,23 @@ void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
   }
 }
 
+TouchingDispatcher::TouchingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(&TouchingDispatcher::nearCallback);
+}
+
+void TouchingDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!pair.m_algorithm) return;
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!o0->isActive() && !o1->isActive()) return;  // not tested: both sides slept
+  auto& self = static_cast<TouchingDispatcher&>(dispatcher);
+  self.scratch_.resize(0);
+  pair.m_algorithm->getAllContactManifolds(self.scratch_);
+  for (int i = 0; i < self.scratch_.size(); ++i) self.touched.push_back(self.scratch_[i]);
+}
+
 BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
   gCalculateCombinedFrictionCallback = &combinedFriction;  // the same function for every world
   gCalculateCombinedRestitutionCallback = &combinedBounce;
@@ -245,6 +262,7 @@ void BulletBackend::destroyBody(BodyHandle h) {
 
 void BulletBackend::leaveWorld(Slot& s) {
   if (!s.inWorld) return;
+  touchedWhole_ = false;  // its manifolds go with it
   world_.removeRigidBody(s.body);
   markOut(s);
 }
@@ -262,6 +280,7 @@ void BulletBackend::leaveWorldTogether(const std::vector<std::uint32_t>& indices
     leaving.push_back(s.body);
     markOut(s);
   }
+  if (!leaving.empty()) touchedWhole_ = false;
   world_.removeBodies(leaving, [this](const btCollisionObject* o) {  // those leaving are no longer live
     const int slot = o->getUserIndex();
     return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size() && !slots_[static_cast<std::size_t>(slot)].live;
@@ -287,6 +306,9 @@ void BulletBackend::flush() {
 void BulletBackend::step(float dt) {
   flush();
   woken_.clear();
+  dispatcher_.touched.clear();
+  touchedWhole_ = true;
+  ++steps_;
   world_.stepSimulation(dt, 0, dt);  // exactly one step of dt: the engine keeps the fixed-step clock
 }
 
