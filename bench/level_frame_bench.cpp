@@ -37,6 +37,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/tween_system.h"
 #include "platform/ui/ui_system.h"
+#include "platform/input/input_system.h"
 
 namespace hf {
 namespace {
@@ -179,6 +180,71 @@ void BM_LevelTeardown(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_LevelTeardown)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The crate field as it is played: 1,000 crates of the level's template on a grid 3 apart round the
+// creature's start (a clear square of 9 round it), settled and asleep; the creature runs forward and
+// turns a quarter every 3 s, so that it runs round the field (put back in its middle when it strays
+// out), and bites every 0.5 s. Crates wake as it runs
+// into them, their bars show as it comes near, bitten they splinter, break into their boards and
+// debris from the pool "Shapes" and come back later: contacts, hits, bars, breaking and pooling every
+// frame. Counters: crates awake and crates bitten (not yet back whole) at the end, contact pairs heard
+// per frame.
+void BM_LevelFrameBitten(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Level level(false);
+  SceneObject* player = level.engine.find("Player");
+  const Vec3 start = player ? player->transform().position() : Vec3(0.f);
+  const Template* crate = level.engine.scenes().findTemplate("WoodenBox");
+  if (!crate) throw std::runtime_error("no template WoodenBox");
+  SceneObject& ground = level.engine.createObject("Bitten Ground");
+  ground.transform().setPosition({start.x, start.y - 0.5f, start.z});
+  ground.addComponent<BoxCollider>()->setSize({200, 1, 200});
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n) + 16)));
+  for (int i = 0, placed = 0; placed < n; ++i) {
+    const int gx = i % side - side / 2, gz = i / side - side / 2;
+    if (std::abs(gx) <= 1 && std::abs(gz) <= 1) continue;  // the creature's square
+    level.crates.push_back(level.engine.instantiate(
+        *crate, Vec3(start.x + 3.f * static_cast<float>(gx), start.y + 0.5f, start.z + 3.f * static_cast<float>(gz))));
+    ++placed;
+  }
+  level.play();
+  auto* input = level.engine.system<StandardInput>();
+  auto* physics = level.engine.system<PhysicsSystem>();
+  // Round a square about 20 m a side from its start, a side every 3 s: through the crates, never out of them.
+  auto steer = [&](std::int64_t frame) {
+    if (frame % 90 != 0) return;
+    const Vec3 at = player->transform().position();  // straying out of the field: put back in its middle
+    if (std::hypot(at.x - start.x, at.z - start.z) > 25.f) player->transform().setPosition(start);
+    static constexpr float kAxes[4][2] = {{1.f, 0.f}, {0.f, 1.f}, {-1.f, 0.f}, {0.f, -1.f}};
+    const auto* a = kAxes[frame / 90 % 4];
+    input->pushEvent({InputEvent::Type::Axis, Key::Unknown, "Vertical", a[0], Vec2(0.f), 0});
+    input->pushEvent({InputEvent::Type::Axis, Key::Unknown, "Horizontal", a[1], Vec2(0.f), 0});
+  };
+  std::int64_t frames = 0;
+  double pairs = 0;
+  int broken = 0;
+  for (auto _ : state) {
+    steer(frames);
+    const auto phase = frames % 15;  // a bite every 0.5 s
+    if (phase == 0 || phase == 3)
+      input->pushEvent({phase == 0 ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp, Key::Unknown, "Bite",
+                        0.f, Vec2(0.f), 0});
+    level.engine.step(kFrame);
+    pairs += static_cast<double>(physics->contactPairCount());
+    ++frames;
+  }
+  int awake = 0;
+  for (SceneObject* o : level.crates) {
+    const Health* h = o->getComponent<Health>();
+    if (!o->activeInHierarchy() || (h && (h->dead || h->currentHealth < h->startHealth))) ++broken;
+    if (Rigidbody* b = o->getComponent<Rigidbody>(); b && !b->isSleeping()) ++awake;
+  }
+  const double f = static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["awake_crates"] = awake;
+  state.counters["pairs/frame"] = pairs / f;
+  state.counters["crates_hit"] = broken;  // bitten and not yet back whole at the end
+}
+BENCHMARK(BM_LevelFrameBitten)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 struct PlayedLevel {
   Engine engine;
