@@ -55,8 +55,6 @@ bool smoothGroundContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0
   return false;
 }
 
-constexpr float kSleepLinear = 0.1f;   // units per second
-constexpr float kSleepAngular = 0.1f;  // radians per second
 
 }  // namespace
 
@@ -199,8 +197,8 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
   info.m_startWorldTransform = bt::t(d.position, d.rotation) * s.shapes.offset;
   info.m_linearDamping = d.linearDamping;
   info.m_angularDamping = d.angularDamping;
-  info.m_linearSleepingThreshold = kSleepLinear;
-  info.m_angularSleepingThreshold = kSleepAngular;
+  info.m_linearSleepingThreshold = sleepLinear_;
+  info.m_angularSleepingThreshold = sleepAngular_;
   if (!d.shapes.empty()) {
     info.m_friction = d.shapes[0].friction;
     info.m_restitution = d.shapes[0].bounciness;

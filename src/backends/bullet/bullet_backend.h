@@ -81,6 +81,10 @@ class BulletBackend final : public PhysicsBackend {
   ~BulletBackend() override;
 
   void setGravity(const Vec3& g) override;
+  void setSleepThresholds(float linear, float angular) override {
+    sleepLinear_ = linear;
+    sleepAngular_ = angular;
+  }
   BodyHandle createBody(const BodyDesc& desc) override;
   void destroyBody(BodyHandle h) override;
   void flush() override;
@@ -183,6 +187,8 @@ class BulletBackend final : public PhysicsBackend {
   RestingWorld world_{&dispatcher_, &broadphase_, &solver_, &config_, *this};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   btVector3 gravity_{0, -9.81f, 0};
+  float sleepLinear_ = 0.1f;   // units per second
+  float sleepAngular_ = 0.1f;  // radians per second
   std::vector<Slot> slots_;
   BodyStore bodies_;  // after slots_: bodies end before the shapes they use
   // By slot, kept small and together so that reading the pairs of many resting bodies stays quick.

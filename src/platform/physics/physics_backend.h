@@ -142,6 +142,9 @@ class PhysicsBackend {
   virtual ~PhysicsBackend() = default;
 
   virtual void setGravity(const Vec3& g) = 0;
+  // The speeds under which a body may fall asleep (units and radians per second), for bodies made
+  // after the call; a backend whose bodies never sleep ignores them.
+  virtual void setSleepThresholds(float /*linear*/, float /*angular*/) {}
 
   // Bodies. A destroyed body is forgotten by queries and contacts at once and leaves the world at the
   // next step or flush, never while the world steps.
