@@ -98,7 +98,6 @@ BulletBackend::PairKey BulletBackend::keyOf(const btPersistentManifold& m) const
 
 bool BulletBackend::readManifold(const btPersistentManifold& m, std::vector<RawContactPair>& pairs,
                                  std::vector<RawContactPoint>& points, const ContactFilter* filter) {
-  ++pairsLookedAt_;
   const int n = m.getNumContacts();
   if (n == 0) return false;
   BodyOwner* a = ownerOf(m.getBody0());
@@ -145,10 +144,20 @@ void BulletBackend::readContacts(std::vector<RawContactPair>& pairs, std::vector
   reading_.clear();
   if (fromLastRead) {
     // The pairs tested in the step, and those heard at the last read that slept through it.
+    // Those the filter cannot want are left out before the pairs are put in order.
     readNow_.clear();
     for (const btPersistentManifold* m : dispatcher_.touched) {
+      ++pairsLookedAt_;
+      if (m->getNumContacts() == 0) continue;
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      BodyOwner* a = ownerOf(o0);
+      BodyOwner* b = ownerOf(o1);
+      if (!a || !b) continue;
+      if (!compound(o0) && !compound(o1) && !ContactFilter::wanted(sideOf(o0, a, *filter), sideOf(o1, b, *filter)))
+        continue;
       reading_.emplace_back(m->m_index1a, m);
-      readNow_.insert(keyOf(*m));
+      if (!heard_.empty()) readNow_.insert(keyOf(*m));
     }
     const auto& predicted = world_.predictedManifolds();
     for (int i = 0; i < predicted.size(); ++i) reading_.emplace_back(predicted[i]->m_index1a, predicted[i]);
@@ -166,11 +175,13 @@ void BulletBackend::readContacts(std::vector<RawContactPair>& pairs, std::vector
       if (!pair || !pair->m_algorithm) continue;
       manifoldScratch_.resize(0);
       pair->m_algorithm->getAllContactManifolds(manifoldScratch_);
+      pairsLookedAt_ += static_cast<std::uint64_t>(manifoldScratch_.size());
       for (int i = 0; i < manifoldScratch_.size(); ++i) reading_.emplace_back(manifoldScratch_[i]->m_index1a, manifoldScratch_[i]);
     }
     std::sort(reading_.begin(), reading_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   } else {
     const int manifolds = dispatcher_.getNumManifolds();
+    pairsLookedAt_ += static_cast<std::uint64_t>(manifolds);
     for (int i = 0; i < manifolds; ++i) reading_.emplace_back(i, dispatcher_.getManifoldByIndexInternal(i));
   }
   if (filter) heard_.clear();
