@@ -91,11 +91,11 @@ TouchingDispatcher::TouchingDispatcher(btCollisionConfiguration* config) : btCol
 
 void TouchingDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                       const btDispatcherInfo& info) {
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-  if (!pair.m_algorithm) return;
   const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!o0->isActive() && !o1->isActive()) return;  // not tested: both sides slept
+  if (!o0->isActive() && !o1->isActive()) return;  // both sides slept: Bullet's own test says no at once
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!pair.m_algorithm) return;
   auto& self = static_cast<TouchingDispatcher&>(dispatcher);
   self.scratch_.resize(0);
   pair.m_algorithm->getAllContactManifolds(self.scratch_);
