@@ -1,12 +1,15 @@
 // The frame of the level with each course as shipped, the way the game runs it: every system the game
 // adds (input, UI, Bullet physics, tweens, silent audio, the render system, device, ads), every prop,
 // enemy, critter and the HUD, the creature standing at its start with a game running.
-//   BM_CourseFrame/1, /2          without drawing (the render system builds its frame for the null
-//                                 renderer). Goal: at most 1 ms a frame.
+//   BM_CourseFrame/1, /2          without drawing: the display "frames", whose null renderer is handed
+//                                 every frame, so the scene, lights, shadows, culling and the UI are
+//                                 collected as for GL; only the GL renderer's own work is left out.
+//                                 Goals: at most 0.15 ms (course one) and 0.20 ms (course two).
 //   BM_CourseFrameStress/1, /2    the same with ten times the enemies (each on its own patrol) and ten
 //                                 times the critters. Goal: at most 8 ms a frame.
-//   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window, at the start and in the village;
-//                                 run on a display, e.g. Mesa's
+//   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window, at the start and in the village,
+//                                 frames back to back (no pacing, no swap to a shown window: the game's
+//                                 shown, paced frames cost more); run on a display, e.g. Mesa's
 //                                 software GL under Xvfb:
 //                                   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/course_frame_bench
 //                                 Reports the median frame ("median_ms"). Goal: at most 16 ms.

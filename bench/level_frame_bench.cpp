@@ -1,17 +1,24 @@
-// What a level costs as the headless game runs it: the level "BuildLevel1" with every system the
-// game adds when headless (input, UI, Bullet physics, tweens, silent audio, the render system on the
-// null renderer, device, ads) and 100, 1,000 or 10,000 more crates made from the level's own template
-// "WoodenBox" (mesh, box collider, body, audio source, health, floating health bar), resting on a wide
-// ground away from the creature. BM_LevelFrame takes the course's scenery out (its hills, village,
-// enemies and critters), so that it shows what the crates cost; BM_CourseLevelFrame keeps the course
-// as the game builds it. Goals: a frame at most 0.25 ms at 1,000 crates, and linear growth (10,000
-// crates at most 12 times 1,000); the Big-O line fits the frame to the number of crates.
-// BM_LevelLoad is building the crates and their first frame, BM_LevelTeardown is leaving the level
-// with them (both should grow linearly too).
-// And the level as it is played, physics and input included: the creature running and turning with
-// its floor checks, clips and follow camera, biting every 1.5 s with its bite zone, among 100 wooden
-// boxes and 100 burnable trees with their bodies and health bars. Goal: at most 0.5 ms a frame (a
-// phone has 33 ms).
+// What a level costs as the headless game runs it, with its frame built as for a window: the level
+// "BuildLevel1" with every system the game adds when headless (input, UI, Bullet physics, tweens,
+// silent audio, device, ads) and the render system on the display "frames" (a null renderer handed
+// every frame: the scene, lights, shadows, culling and the UI are collected as for GL; only the GL
+// renderer's own vertex buffers, sorting and GPU calls are left out).
+//   BM_LevelFrame/N        100, 1,000 or 10,000 more crates of the level's template "WoodenBox" (mesh,
+//                          box collider, body, audio source, health, floating health bar), resting
+//                          and asleep on a wide ground 320 m from the creature: no contact, no bar
+//                          shown, no hit; the course's scenery (hills, village, enemies, critters) is
+//                          taken out so that it shows what the crates cost. Goals: at most 0.12 ms a
+//                          frame at 1,000 crates and linear growth (10,000 at most 10.5 times 1,000);
+//                          the Big-O line fits the frame to the number of crates.
+//   BM_CourseLevelFrame/N  the same with the course as the game builds it.
+//   BM_LevelFrameBitten    the field as it is played (below): contacts, hits, bars, breaking, pooling.
+//   BM_LevelFrameWithHits  1,000 resting crates while the poison spit hits ten of them every frame.
+//   BM_LevelLoad/N, BM_LevelTeardown/N  building the crates and their first frame, and leaving the
+//                          level with them (both should grow linearly too).
+//   BM_LevelFramePlayed    the creature running and turning with its floor checks, clips and follow
+//                          camera, biting every 1.5 s, among 100 wooden boxes and 100 burnable trees.
+//                          Goal: at most 0.5 ms a frame (a phone has 33 ms).
+// Left out everywhere: the drawing itself, the sound card, the window's events and the frame pacing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
