@@ -1,15 +1,21 @@
 // The frame of the level with each course as shipped, the way the game runs it: every system the game
 // adds (input, UI, Bullet physics, tweens, silent audio, the render system, device, ads), every prop,
 // enemy, critter and the HUD, the creature standing at its start with a game running.
-//   BM_CourseFrame/1, /2          without drawing (the render system builds its frame for the null
-//                                 renderer). Goal: at most 1 ms a frame.
+//   BM_CourseFrame/1, /2          without drawing: the display "frames", whose null renderer is handed
+//                                 every frame, so the scene, lights, shadows, culling and the UI are
+//                                 collected as for GL; only the GL renderer's own work is left out.
+//                                 Goals: at most 0.15 ms (course one) and 0.20 ms (course two).
 //   BM_CourseFrameStress/1, /2    the same with ten times the enemies (each on its own patrol) and ten
 //                                 times the critters. Goal: at most 8 ms a frame.
-//   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window, at the start and in the village;
-//                                 run on a display, e.g. Mesa's
+//   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window, at the start and in the village,
+//                                 frames back to back (no pacing, no swap to a shown window: the game's
+//                                 shown, paced frames cost more); run on a display, e.g. Mesa's
 //                                 software GL under Xvfb:
 //                                   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/course_frame_bench
 //                                 Reports the median frame ("median_ms"). Goal: at most 16 ms.
+//   BM_CourseFrameShown/1, /2     as a player sees them: a shown window, paced as the game paces its
+//                                 frames, the swap timed apart from the drawing. Goal: course one at
+//                                 most 12 ms with llvmpipe on two threads (LP_NUM_THREADS=2).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +25,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,7 +56,7 @@ struct CourseRun {
     resetGameStatics();
     engine.log().setKeepLines(false);
     CommandLine options;
-    options.headless = display == "none";
+    options.headless = display == "frames";
     BackendNames names;
     names.display = display;
     names.audio = "null";
@@ -118,7 +125,7 @@ struct CourseRun {
 
 void frames(benchmark::State& state, bool crowded) {
   const int course = static_cast<int>(state.range(0));
-  CourseRun run(course, "none");
+  CourseRun run(course, "frames");
   if (crowded) run.crowd(course);
   run.play();
   for (auto _ : state) run.engine.step(kFrame);
@@ -172,6 +179,49 @@ void BM_CourseFrameDrawn(benchmark::State& state) {
 BENCHMARK(BM_CourseFrameDrawn)
     ->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(150);
+
+// As a player sees the frames: in a shown 1280x720 window, paced as the game's own loop paces them
+// (the next frame is due one frame length of the target frame rate after the last; the game's vsync
+// setting holds for the swap), each step given the real time since the last. Reports the median of
+// the whole frame ("median_ms"), of drawing it ("draw_ms": the step without the swap) and of handing
+// it to the screen ("present_ms": the swap), and the frames a second reached.
+void BM_CourseFrameShown(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int course = static_cast<int>(state.range(0));
+  std::unique_ptr<CourseRun> run;
+  try {
+    run = std::make_unique<CourseRun>(course, "window");
+  } catch (const std::exception& e) {
+    state.SkipWithError((std::string("no GL display: ") + e.what()).c_str());
+    return;
+  }
+  run->play();
+  RenderSystem* rs = run->engine.system<RenderSystem>();
+  const double period = 1.0 / std::max(1, run->engine.time().targetFrameRate());
+  std::vector<double> whole, draw, present;
+  auto last = Clock::now();
+  const auto first = last;
+  for (auto _ : state) {
+    const auto due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+    std::this_thread::sleep_until(due);
+    const auto start = Clock::now();
+    const double elapsed = std::chrono::duration<double>(start - last).count();
+    last = start;
+    run->engine.step(elapsed);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double swap = rs ? rs->renderer().lastPresentSeconds() : 0.0;
+    state.SetIterationTime(seconds);
+    whole.push_back(seconds * 1000.0);
+    present.push_back(swap * 1000.0);
+    draw.push_back((seconds - swap) * 1000.0);
+  }
+  state.counters["median_ms"] = median(whole);
+  state.counters["draw_ms"] = median(draw);
+  state.counters["present_ms"] = median(present);
+  const double span = std::chrono::duration<double>(last - first).count();
+  state.counters["fps"] = span > 0 ? static_cast<double>(whole.size() - 1) / span : 0.0;
+}
+BENCHMARK(BM_CourseFrameShown)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(150);
 
 }  // namespace
 }  // namespace hf

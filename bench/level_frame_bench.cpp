@@ -1,17 +1,24 @@
-// What a level costs as the headless game runs it: the level "BuildLevel1" with every system the
-// game adds when headless (input, UI, Bullet physics, tweens, silent audio, the render system on the
-// null renderer, device, ads) and 100, 1,000 or 10,000 more crates made from the level's own template
-// "WoodenBox" (mesh, box collider, body, audio source, health, floating health bar), resting on a wide
-// ground away from the creature. BM_LevelFrame takes the course's scenery out (its hills, village,
-// enemies and critters), so that it shows what the crates cost; BM_CourseLevelFrame keeps the course
-// as the game builds it. Goals: a frame at most 0.25 ms at 1,000 crates, and linear growth (10,000
-// crates at most 12 times 1,000); the Big-O line fits the frame to the number of crates.
-// BM_LevelLoad is building the crates and their first frame, BM_LevelTeardown is leaving the level
-// with them (both should grow linearly too).
-// And the level as it is played, physics and input included: the creature running and turning with
-// its floor checks, clips and follow camera, biting every 1.5 s with its bite zone, among 100 wooden
-// boxes and 100 burnable trees with their bodies and health bars. Goal: at most 0.5 ms a frame (a
-// phone has 33 ms).
+// What a level costs as the headless game runs it, with its frame built as for a window: the level
+// "BuildLevel1" with every system the game adds when headless (input, UI, Bullet physics, tweens,
+// silent audio, device, ads) and the render system on the display "frames" (a null renderer handed
+// every frame: the scene, lights, shadows, culling and the UI are collected as for GL; only the GL
+// renderer's own vertex buffers, sorting and GPU calls are left out).
+//   BM_LevelFrame/N        100, 1,000 or 10,000 more crates of the level's template "WoodenBox" (mesh,
+//                          box collider, body, audio source, health, floating health bar), resting
+//                          and asleep on a wide ground 320 m from the creature: no contact, no bar
+//                          shown, no hit; the course's scenery (hills, village, enemies, critters) is
+//                          taken out so that it shows what the crates cost. Goals: at most 0.12 ms a
+//                          frame at 1,000 crates and linear growth (10,000 at most 10.5 times 1,000);
+//                          the Big-O line fits the frame to the number of crates.
+//   BM_CourseLevelFrame/N  the same with the course as the game builds it.
+//   BM_LevelFrameBitten    the field as it is played (below): contacts, hits, bars, breaking, pooling.
+//   BM_LevelFrameWithHits  1,000 resting crates while the poison spit hits ten of them every frame.
+//   BM_LevelLoad/N, BM_LevelTeardown/N  building the crates and their first frame, and leaving the
+//                          level with them (both should grow linearly too).
+//   BM_LevelFramePlayed    the creature running and turning with its floor checks, clips and follow
+//                          camera, biting every 1.5 s, among 100 wooden boxes and 100 burnable trees.
+//                          Goal: at most 0.5 ms a frame (a phone has 33 ms).
+// Left out everywhere: the drawing itself, the sound card, the window's events and the frame pacing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +44,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/tween_system.h"
 #include "platform/ui/ui_system.h"
+#include "platform/input/input_system.h"
 
 namespace hf {
 namespace {
@@ -51,6 +59,16 @@ Vec3 crateAt(int i, int n) {
   return {kCratesX + static_cast<float>(i % side - side / 2) * 2.f, 0.5f, static_cast<float>(i / side - side / 2) * 2.f};
 }
 
+// The headless game's systems, but with a renderer that is handed every frame as a window's would be:
+// the frame is built (scene, lights, shadows, culling, UI), only the GL calls are left out.
+SetupResult addBenchSystems(Engine& engine) {
+  CommandLine options;
+  options.headless = true;
+  BackendNames names = backendNamesFor(options);
+  names.display = "frames";
+  return addSystems(engine, options, names);
+}
+
 struct Level {
   Engine engine;
   std::vector<SceneObject*> crates;
@@ -60,9 +78,7 @@ struct Level {
     registerAllTypes();
     resetGameStatics();
     engine.log().setKeepLines(false);
-    CommandLine options;
-    options.headless = true;
-    if (SetupResult r = addSystems(engine, options); !r.ok) throw std::runtime_error(r.error);
+    if (SetupResult r = addBenchSystems(engine); !r.ok) throw std::runtime_error(r.error);
     std::string error;
     if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) ||
         !engine.scenes().loadNow("BuildLevel1", &error))
@@ -172,6 +188,71 @@ void BM_LevelTeardown(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelTeardown)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// The crate field as it is played: 1,000 crates of the level's template on a grid 3 apart round the
+// creature's start (a clear square of 9 round it), settled and asleep; the creature runs forward and
+// turns a quarter every 3 s, so that it runs round the field (put back in its middle when it strays
+// out), and bites every 0.5 s. Crates wake as it runs
+// into them, their bars show as it comes near, bitten they splinter, break into their boards and
+// debris from the pool "Shapes" and come back later: contacts, hits, bars, breaking and pooling every
+// frame. Counters: crates awake and crates bitten (not yet back whole) at the end, contact pairs heard
+// per frame.
+void BM_LevelFrameBitten(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Level level(false);
+  SceneObject* player = level.engine.find("Player");
+  const Vec3 start = player ? player->transform().position() : Vec3(0.f);
+  const Template* crate = level.engine.scenes().findTemplate("WoodenBox");
+  if (!crate) throw std::runtime_error("no template WoodenBox");
+  SceneObject& ground = level.engine.createObject("Bitten Ground");
+  ground.transform().setPosition({start.x, start.y - 0.5f, start.z});
+  ground.addComponent<BoxCollider>()->setSize({200, 1, 200});
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n) + 16)));
+  for (int i = 0, placed = 0; placed < n; ++i) {
+    const int gx = i % side - side / 2, gz = i / side - side / 2;
+    if (std::abs(gx) <= 1 && std::abs(gz) <= 1) continue;  // the creature's square
+    level.crates.push_back(level.engine.instantiate(
+        *crate, Vec3(start.x + 3.f * static_cast<float>(gx), start.y + 0.5f, start.z + 3.f * static_cast<float>(gz))));
+    ++placed;
+  }
+  level.play();
+  auto* input = level.engine.system<StandardInput>();
+  auto* physics = level.engine.system<PhysicsSystem>();
+  // Round a square about 20 m a side from its start, a side every 3 s: through the crates, never out of them.
+  auto steer = [&](std::int64_t frame) {
+    if (frame % 90 != 0) return;
+    const Vec3 at = player->transform().position();  // straying out of the field: put back in its middle
+    if (std::hypot(at.x - start.x, at.z - start.z) > 25.f) player->transform().setPosition(start);
+    static constexpr float kAxes[4][2] = {{1.f, 0.f}, {0.f, 1.f}, {-1.f, 0.f}, {0.f, -1.f}};
+    const auto* a = kAxes[frame / 90 % 4];
+    input->pushEvent({InputEvent::Type::Axis, Key::Unknown, "Vertical", a[0], Vec2(0.f), 0});
+    input->pushEvent({InputEvent::Type::Axis, Key::Unknown, "Horizontal", a[1], Vec2(0.f), 0});
+  };
+  std::int64_t frames = 0;
+  double pairs = 0;
+  int broken = 0;
+  for (auto _ : state) {
+    steer(frames);
+    const auto phase = frames % 15;  // a bite every 0.5 s
+    if (phase == 0 || phase == 3)
+      input->pushEvent({phase == 0 ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp, Key::Unknown, "Bite",
+                        0.f, Vec2(0.f), 0});
+    level.engine.step(kFrame);
+    pairs += static_cast<double>(physics->contactPairCount());
+    ++frames;
+  }
+  int awake = 0;
+  for (SceneObject* o : level.crates) {
+    const Health* h = o->getComponent<Health>();
+    if (!o->activeInHierarchy() || (h && (h->dead || h->currentHealth < h->startHealth))) ++broken;
+    if (Rigidbody* b = o->getComponent<Rigidbody>(); b && !b->isSleeping()) ++awake;
+  }
+  const double f = static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["awake_crates"] = awake;
+  state.counters["pairs/frame"] = pairs / f;
+  state.counters["crates_hit"] = broken;  // bitten and not yet back whole at the end
+}
+BENCHMARK(BM_LevelFrameBitten)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 struct PlayedLevel {
   Engine engine;
   StandardInput* input = nullptr;
@@ -179,13 +260,11 @@ struct PlayedLevel {
 
   explicit PlayedLevel(int props) {
     registerAllTypes();
+    resetGameStatics();
     engine.log().setKeepLines(false);
-    input = &engine.addSystem(std::make_unique<StandardInput>(engine));
-    engine.addSystem(std::make_unique<UiSystem>(engine));
-    physics = &engine.addSystem(makeBulletPhysics(engine));
-    engine.addSystem(std::make_unique<TweenSystem>(engine));
-    engine.addSystem(std::make_unique<AudioSystem>(engine, std::make_unique<NullAudioOutput>()));
-    engine.addSystem(std::make_unique<RecordingAds>());
+    if (SetupResult r = addBenchSystems(engine); !r.ok) throw std::runtime_error(r.error);
+    input = engine.system<StandardInput>();
+    physics = engine.system<PhysicsSystem>();
     std::string error;
     if (!engine.scenes().open(std::string(HF_SOURCE_DIR) + "/data", error) ||
         !engine.scenes().loadNow("BuildLevel1", &error))

@@ -5,7 +5,10 @@
 // 2 s); "peak_mb" is the process' peak resident memory.
 //   headless:        build/release/bench/menu_start_bench --benchmark_filter=Headless
 //   software GL:     xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/menu_start_bench
-// Goal: at most 300 ms and 150 MB.
+// It leaves out what a player also waits for: the process' own start (loading the program and its
+// libraries), the loader's wait frames, the way on from the menu to the level, and a cold start (its
+// five starts run in one warm process; the last is reported). scripts/start_time.py times fresh
+// processes from their launch to the level's first frame. Goal: at most 300 ms and 150 MB.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

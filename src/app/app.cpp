@@ -170,6 +170,15 @@ void AppRun::frame(double now) {
   const auto began = Clock::now();
   engine_->step(elapsed);
   const double took = std::chrono::duration<double>(Clock::now() - began).count();
+  if (!options_.untilScene.empty() && engine_->scenes().activeSceneName() != lastScene_) {
+    // The first frame of a scene: its wall clock, for a script that times a start from outside.
+    lastScene_ = engine_->scenes().activeSceneName();
+    const auto wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    char line[200];
+    std::snprintf(line, sizeof line, "first frame of scene \"%s\" done at %.6f s (wall clock)", lastScene_.c_str(), wall);
+    engine_->log().info(line);
+    if (lastScene_ == options_.untilScene) engine_->requestQuit();
+  }
   ++times_.frames;
   times_.stepSeconds += took;
   times_.longestStep = std::max(times_.longestStep, took);

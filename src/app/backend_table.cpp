@@ -4,6 +4,7 @@
 #include "backends/bullet/bullet_physics.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/null_physics.h"
+#include "backends/headless/null_renderer.h"
 #include "backends/headless/recording_device.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_device.h"
@@ -32,11 +33,21 @@ std::unique_ptr<T> makeFor(Engine& e, const CommandLine&) {
 DisplayParts window(Engine& e, const CommandLine& o) { return openDisplayFor(e, o, false); }
 DisplayParts offscreen(Engine& e, const CommandLine& o) { return openDisplayFor(e, o, true); }
 DisplayParts noDisplay(Engine&, const CommandLine&) { return {}; }
+// Nothing shown, but every frame built as for a window and handed to a renderer that skips only the
+// drawing itself: what benches time as a frame.
+DisplayParts framesOnly(Engine& e, const CommandLine& o) {
+  DisplayParts d;
+  d.why = "the run builds its frames but draws none";
+  d.renderer = std::make_unique<NullRenderer>(&e.log(), Vec2(static_cast<float>(o.width), static_cast<float>(o.height)),
+                                              d.why, true);
+  return d;
+}
 std::unique_ptr<PhysicsSystem> bullet(Engine& e, const CommandLine&) { return makeBulletPhysics(e); }
 std::unique_ptr<PhysicsSystem> nullPhysics(Engine& e, const CommandLine&) { return makeNullPhysics(e); }
 
 // One line per backend.
-const Choice<DisplayParts> kDisplays[] = {{"window", window}, {"offscreen", offscreen}, {"none", noDisplay}};
+const Choice<DisplayParts> kDisplays[] = {{"window", window}, {"offscreen", offscreen}, {"none", noDisplay},
+                                            {"frames", framesOnly}};
 const Choice<std::unique_ptr<AudioOutput>> kAudio[] = {
     {"sdl", make<AudioOutput, SdlAudioOutput>},
     {"null", make<AudioOutput, NullAudioOutput>},

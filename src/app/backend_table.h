@@ -1,7 +1,9 @@
 // Which backend serves each service of a run, by name, and the one table that makes them. The command
 // line decides the names once (backendNamesFor); no other setup code asks whether a run is headless.
 //   display   "window" (SDL window, GL drawing, events), "offscreen" (GL in a hidden window, for
-//             headless screenshots), "none" (nothing drawn, no window)
+//             headless screenshots), "none" (nothing drawn, no window, no frame built:
+//             the headless game), "frames" (no window, each frame built as for one and given to a
+//             renderer that skips only the drawing: benches)
 //   audio     "sdl" (the sound card), "null" (silent)
 //   device    "sdl" (the system browser), "recording" (records the calls)
 //   physics   "bullet", "null" (keeps bodies, simulates nothing)

@@ -24,6 +24,8 @@ const char* usageText() {
   --clock-offset SECONDS       move the wall clock (time-gate testing)
   --screenshot FILE.png        write the last frame as PNG when the run ends (window or off-screen)
   --dump-scene FILE            write the scene's objects and their fields as JSON when the run ends
+  --until-scene NAME           end the run once the first frame of scene NAME is done; the log then
+                               has the wall clock at the first frame of each scene on the way
   --prefs                      print the preference store as JSON and exit
   --windowed, --fullscreen, --screensize WxH
   -v, --verbose                debug log to standard error as well as to the log file
@@ -98,6 +100,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = "--screenshot needs a file name ending in .png";
         return r;
       }
+    } else if (a == "--until-scene") {
+      if (!value(o.untilScene)) return r;
     } else if (a == "--dump-scene") {
       if (!value(o.dumpScene)) return r;
     } else if (a == "--seconds") {

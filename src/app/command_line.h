@@ -28,6 +28,7 @@ struct CommandLine {
   std::int64_t clockOffset = 0;
   std::string screenshot;
   std::string dumpScene;  // where to write the scene as JSON when the run ends; empty: no dump
+  std::string untilScene;  // end the run after the first frame of this scene; empty: no such end
   bool printPrefs = false;
   bool windowed = false;
   bool fullscreen = false;

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "backends/headless/null_audio.h"
 #include "backends/headless/null_physics.h"
+#include "backends/headless/null_renderer.h"
 #include "backends/headless/recording_device.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -56,6 +57,13 @@ TEST(BackendTableTest, EachNameMakesItsBackend) {
   ASSERT_NE(made.physics, nullptr);
   EXPECT_NE(dynamic_cast<NullPhysicsBackend*>(&made.physics->backend()), nullptr);
 
+  // "frames": no window, a renderer that is handed every frame (benches time frames built as drawn).
+  Backends frames;
+  ASSERT_TRUE(makeBackends(engine, CommandLine{}, {"frames", "null", "recording", "null"}, frames, error)) << error;
+  EXPECT_EQ(frames.display.events, nullptr);
+  ASSERT_NE(dynamic_cast<NullRenderer*>(frames.display.renderer.get()), nullptr);
+  EXPECT_TRUE(frames.display.renderer->wantsFrames());
+
   Backends onBullet;
   ASSERT_TRUE(makeBackends(engine, CommandLine{}, {"none", "null", "recording", "bullet"}, onBullet, error)) << error;
   EXPECT_EQ(dynamic_cast<NullPhysicsBackend*>(&onBullet.physics->backend()), nullptr);
@@ -68,7 +76,7 @@ TEST(BackendTableTest, AnUnknownNameIsRefusedWithTheNamesThereAre) {
     const char* message;
   };
   const Case cases[] = {
-      {{"vga", "null", "recording", "null"}, "there is no display backend named \"vga\" (window, offscreen, none)"},
+      {{"vga", "null", "recording", "null"}, "there is no display backend named \"vga\" (window, offscreen, none, frames)"},
       {{"none", "alsa", "recording", "null"}, "there is no audio backend named \"alsa\" (sdl, null)"},
       {{"none", "null", "phone", "null"}, "there is no device backend named \"phone\" (sdl, recording)"},
       {{"none", "null", "recording", "havok"}, "there is no physics backend named \"havok\" (bullet, null)"},

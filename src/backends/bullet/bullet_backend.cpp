@@ -55,8 +55,6 @@ bool smoothGroundContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0
   return false;
 }
 
-constexpr float kSleepLinear = 0.1f;   // units per second
-constexpr float kSleepAngular = 0.1f;  // radians per second
 
 }  // namespace
 
@@ -85,6 +83,23 @@ void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
     body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
+}
+
+TouchingDispatcher::TouchingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(&TouchingDispatcher::nearCallback);
+}
+
+void TouchingDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!o0->isActive() && !o1->isActive()) return;  // both sides slept: Bullet's own test says no at once
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!pair.m_algorithm) return;
+  auto& self = static_cast<TouchingDispatcher&>(dispatcher);
+  self.scratch_.resize(0);
+  pair.m_algorithm->getAllContactManifolds(self.scratch_);
+  for (int i = 0; i < self.scratch_.size(); ++i) self.touched.push_back(self.scratch_[i]);
 }
 
 BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
@@ -182,8 +197,8 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
   info.m_startWorldTransform = bt::t(d.position, d.rotation) * s.shapes.offset;
   info.m_linearDamping = d.linearDamping;
   info.m_angularDamping = d.angularDamping;
-  info.m_linearSleepingThreshold = kSleepLinear;
-  info.m_angularSleepingThreshold = kSleepAngular;
+  info.m_linearSleepingThreshold = sleepLinear_;
+  info.m_angularSleepingThreshold = sleepAngular_;
   if (!d.shapes.empty()) {
     info.m_friction = d.shapes[0].friction;
     info.m_restitution = d.shapes[0].bounciness;
@@ -245,6 +260,7 @@ void BulletBackend::destroyBody(BodyHandle h) {
 
 void BulletBackend::leaveWorld(Slot& s) {
   if (!s.inWorld) return;
+  touchedWhole_ = false;  // its manifolds go with it
   world_.removeRigidBody(s.body);
   markOut(s);
 }
@@ -262,6 +278,7 @@ void BulletBackend::leaveWorldTogether(const std::vector<std::uint32_t>& indices
     leaving.push_back(s.body);
     markOut(s);
   }
+  if (!leaving.empty()) touchedWhole_ = false;
   world_.removeBodies(leaving, [this](const btCollisionObject* o) {  // those leaving are no longer live
     const int slot = o->getUserIndex();
     return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size() && !slots_[static_cast<std::size_t>(slot)].live;
@@ -287,6 +304,9 @@ void BulletBackend::flush() {
 void BulletBackend::step(float dt) {
   flush();
   woken_.clear();
+  dispatcher_.touched.clear();
+  touchedWhole_ = true;
+  ++steps_;
   world_.stepSimulation(dt, 0, dt);  // exactly one step of dt: the engine keeps the fixed-step clock
 }
 

@@ -1,7 +1,9 @@
 // Internal to the Bullet backend: the world, its bodies (one btRigidBody per backend object, static ones
 // too) and the shapes they own. Only the .cpp files of this folder include it.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -31,6 +33,8 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
   void saveKinematicState(btScalar timeStep) override;
 
  public:
+  // The manifolds of the step's predicted contacts (fast bodies), which no pair of bodies holds.
+  const btAlignedObjectArray<btPersistentManifold*>& predictedManifolds() const { return m_predictiveManifolds; }
   // Takes many bodies out at once (those `leaving` says): their pairs go in one walk over the pairs
   // and the list of moving bodies is closed up once, where one at a time each would walk them all.
   template <class Leaving>
@@ -58,12 +62,29 @@ void RestingWorld::removeBodies(const std::vector<btRigidBody*>& bodies, Leaving
   for (btRigidBody* b : bodies) btCollisionWorld::removeCollisionObject(b);  // the rest of taking it out
 }
 
+// Bullet's dispatcher, which also keeps the manifolds of the pairs it had to look at in the last step
+// (those with a side awake). A pair whose two sides slept through the step is not tested, and its
+// points stand as they were: reading the contacts then need not look at it at all.
+class TouchingDispatcher final : public btCollisionDispatcher {
+ public:
+  explicit TouchingDispatcher(btCollisionConfiguration* config);
+  std::vector<btPersistentManifold*> touched;  // in the order the pairs were tested
+
+ private:
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  btManifoldArray scratch_;
+};
+
 class BulletBackend final : public PhysicsBackend {
  public:
   BulletBackend();
   ~BulletBackend() override;
 
   void setGravity(const Vec3& g) override;
+  void setSleepThresholds(float linear, float angular) override {
+    sleepLinear_ = linear;
+    sleepAngular_ = angular;
+  }
   BodyHandle createBody(const BodyDesc& desc) override;
   void destroyBody(BodyHandle h) override;
   void flush() override;
@@ -132,6 +153,7 @@ class BulletBackend final : public PhysicsBackend {
   bool compound(const btCollisionObject* o) const;
   // The pairs after the last step: every one, or those `filter` wants.
   void readContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points, const ContactFilter* filter);
+  std::uint64_t contactPairsLookedAt() const override { return pairsLookedAt_; }
   // How the contact filter sees an object of one shape, asked again only when its answers change.
   const ContactFilter::Side& sideOf(const btCollisionObject* o, BodyOwner* owner, const ContactFilter& filter);
 
@@ -159,12 +181,14 @@ class BulletBackend final : public PhysicsBackend {
   void leaveWorldTogether(const std::vector<std::uint32_t>& indices);
 
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
+  TouchingDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   RestingWorld world_{&dispatcher_, &broadphase_, &solver_, &config_, *this};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   btVector3 gravity_{0, -9.81f, 0};
+  float sleepLinear_ = 0.1f;   // units per second
+  float sleepAngular_ = 0.1f;  // radians per second
   std::vector<Slot> slots_;
   BodyStore bodies_;  // after slots_: bodies end before the shapes they use
   // By slot, kept small and together so that reading the pairs of many resting bodies stays quick.
@@ -181,6 +205,35 @@ class BulletBackend final : public PhysicsBackend {
   std::size_t live_ = 0;
   std::size_t kinematic_ = 0;  // kinematic bodies in the world
   static constexpr std::size_t kManyAtOnce = 32;  // bodies leaving together that go out in one go
+
+  // Reading the contacts. Every step the pairs tested in it are read, and of the others (both sides
+  // asleep, their points as they were) only those read at the step before: the ones somebody hears.
+  // Everything is read again when the answers of the filter may have changed, when a read was left
+  // out, or when a body left the world between the step and the read. Pairs are handed back in the
+  // dispatcher's order, as a walk over every pair would give them.
+  struct PairKey {  // a pair of bodies by slot and generation: it outlives neither
+    std::uint32_t slot0 = 0, generation0 = 0, slot1 = 0, generation1 = 0;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+      return (static_cast<std::size_t>(k.slot0) * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::size_t>(k.slot1) << 1) ^
+             (static_cast<std::size_t>(k.generation0) << 40) ^ (static_cast<std::size_t>(k.generation1) << 20);
+    }
+  };
+  PairKey keyOf(const btPersistentManifold& m) const;
+  // Reads one manifold into the lists; true when it handed back any pair.
+  bool readManifold(const btPersistentManifold& m, std::vector<RawContactPair>& pairs,
+                    std::vector<RawContactPoint>& points, const ContactFilter* filter);
+  std::uint64_t steps_ = 0;
+  std::uint64_t heardAtStep_ = ~0ull;  // the step whose read made heard_
+  std::uint64_t heardVersion_ = 0;     // the filter's version then
+  bool touchedWhole_ = false;          // no body has left the world since the step
+  std::vector<PairKey> heard_;         // the pairs handed back at that read
+  std::unordered_set<PairKey, PairKeyHash> readNow_;
+  std::vector<std::pair<int, const btPersistentManifold*>> reading_;
+  btManifoldArray manifoldScratch_;
+  std::uint64_t pairsLookedAt_ = 0;
 };
 
 }  // namespace hf

@@ -2,6 +2,8 @@
 // handed back as the owner stored on the object and the child shape it belongs to.
 #include "backends/bullet/bullet_backend.h"
 
+#include <algorithm>
+
 #include "backends/bullet/bullet_convert.h"
 
 namespace hf {
@@ -88,46 +90,106 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-void BulletBackend::readContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
-                                 const ContactFilter* filter) {
-  const int manifolds = dispatcher_.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
-    const int n = m->getNumContacts();
-    if (n == 0) continue;
-    BodyOwner* a = ownerOf(m->getBody0());
-    BodyOwner* b = ownerOf(m->getBody1());
-    if (!a || !b) continue;
-    if (!compound(m->getBody0()) && !compound(m->getBody1())) {  // one shape each side: one pair
-      if (filter && !ContactFilter::wanted(sideOf(m->getBody0(), a, *filter), sideOf(m->getBody1(), b, *filter)))
-        continue;
-      pairs.push_back({a, 0, b, 0, static_cast<int>(points.size()), n});
-      for (int k = 0; k < n; ++k) {
-        const btManifoldPoint& p = m->getContactPoint(k);
-        points.push_back({bt::v(p.getPositionWorldOnA()), bt::v(p.getPositionWorldOnB()), bt::v(p.m_normalWorldOnB),
-                          p.getDistance()});
-      }
-      continue;
-    }
-    RawContactPair* open = nullptr;  // the pair being read; null for one the filter does not want
-    int openA = -1, openB = -1;
+BulletBackend::PairKey BulletBackend::keyOf(const btPersistentManifold& m) const {
+  const auto s0 = static_cast<std::uint32_t>(m.getBody0()->getUserIndex());
+  const auto s1 = static_cast<std::uint32_t>(m.getBody1()->getUserIndex());
+  return {s0, slots_[s0].generation, s1, slots_[s1].generation};
+}
+
+bool BulletBackend::readManifold(const btPersistentManifold& m, std::vector<RawContactPair>& pairs,
+                                 std::vector<RawContactPoint>& points, const ContactFilter* filter) {
+  const int n = m.getNumContacts();
+  if (n == 0) return false;
+  BodyOwner* a = ownerOf(m.getBody0());
+  BodyOwner* b = ownerOf(m.getBody1());
+  if (!a || !b) return false;
+  if (!compound(m.getBody0()) && !compound(m.getBody1())) {  // one shape each side: one pair
+    if (filter && !ContactFilter::wanted(sideOf(m.getBody0(), a, *filter), sideOf(m.getBody1(), b, *filter)))
+      return false;
+    pairs.push_back({a, 0, b, 0, static_cast<int>(points.size()), n});
     for (int k = 0; k < n; ++k) {
-      const btManifoldPoint& p = m->getContactPoint(k);
-      const int ca = childOf(m->getBody0(), p.m_index0), cb = childOf(m->getBody1(), p.m_index1);
-      if (k == 0 || ca != openA || cb != openB) {
-        openA = ca;
-        openB = cb;
-        open = nullptr;
-        if (!filter || ContactFilter::wanted(filter->side(a, ca), filter->side(b, cb))) {
-          pairs.push_back({a, ca, b, cb, static_cast<int>(points.size()), 0});
-          open = &pairs.back();
-        }
-      }
-      if (!open) continue;
+      const btManifoldPoint& p = m.getContactPoint(k);
       points.push_back({bt::v(p.getPositionWorldOnA()), bt::v(p.getPositionWorldOnB()), bt::v(p.m_normalWorldOnB),
                         p.getDistance()});
-      ++open->pointCount;
     }
+    return true;
+  }
+  bool any = false;
+  RawContactPair* open = nullptr;  // the pair being read; null for one the filter does not want
+  int openA = -1, openB = -1;
+  for (int k = 0; k < n; ++k) {
+    const btManifoldPoint& p = m.getContactPoint(k);
+    const int ca = childOf(m.getBody0(), p.m_index0), cb = childOf(m.getBody1(), p.m_index1);
+    if (k == 0 || ca != openA || cb != openB) {
+      openA = ca;
+      openB = cb;
+      open = nullptr;
+      if (!filter || ContactFilter::wanted(filter->side(a, ca), filter->side(b, cb))) {
+        pairs.push_back({a, ca, b, cb, static_cast<int>(points.size()), 0});
+        open = &pairs.back();
+        any = true;
+      }
+    }
+    if (!open) continue;
+    points.push_back({bt::v(p.getPositionWorldOnA()), bt::v(p.getPositionWorldOnB()), bt::v(p.m_normalWorldOnB),
+                      p.getDistance()});
+    ++open->pointCount;
+  }
+  return any;
+}
+
+void BulletBackend::readContacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points,
+                                 const ContactFilter* filter) {
+  const bool fromLastRead = filter && touchedWhole_ && heardAtStep_ + 1 == steps_ && heardVersion_ == filter->version();
+  reading_.clear();
+  if (fromLastRead) {
+    // The pairs tested in the step, and those heard at the last read that slept through it.
+    // Those the filter cannot want are left out before the pairs are put in order.
+    readNow_.clear();
+    for (const btPersistentManifold* m : dispatcher_.touched) {
+      ++pairsLookedAt_;
+      if (m->getNumContacts() == 0) continue;
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      BodyOwner* a = ownerOf(o0);
+      BodyOwner* b = ownerOf(o1);
+      if (!a || !b) continue;
+      if (!compound(o0) && !compound(o1) && !ContactFilter::wanted(sideOf(o0, a, *filter), sideOf(o1, b, *filter)))
+        continue;
+      reading_.emplace_back(m->m_index1a, m);
+      if (!heard_.empty()) readNow_.insert(keyOf(*m));
+    }
+    const auto& predicted = world_.predictedManifolds();
+    for (int i = 0; i < predicted.size(); ++i) reading_.emplace_back(predicted[i]->m_index1a, predicted[i]);
+    for (const PairKey& k : heard_) {
+      if (!readNow_.insert(k).second) continue;  // read already, or twice in the list
+      const Slot& s0 = slots_[k.slot0];
+      const Slot& s1 = slots_[k.slot1];
+      if (!s0.live || !s1.live || !s0.inWorld || !s1.inWorld || s0.generation != k.generation0 ||
+          s1.generation != k.generation1)
+        continue;
+      btBroadphaseProxy* p0 = s0.body->getBroadphaseHandle();
+      btBroadphaseProxy* p1 = s1.body->getBroadphaseHandle();
+      if (!p0 || !p1) continue;
+      btBroadphasePair* pair = world_.getPairCache()->findPair(p0, p1);
+      if (!pair || !pair->m_algorithm) continue;
+      manifoldScratch_.resize(0);
+      pair->m_algorithm->getAllContactManifolds(manifoldScratch_);
+      pairsLookedAt_ += static_cast<std::uint64_t>(manifoldScratch_.size());
+      for (int i = 0; i < manifoldScratch_.size(); ++i) reading_.emplace_back(manifoldScratch_[i]->m_index1a, manifoldScratch_[i]);
+    }
+    std::sort(reading_.begin(), reading_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  } else {
+    const int manifolds = dispatcher_.getNumManifolds();
+    pairsLookedAt_ += static_cast<std::uint64_t>(manifolds);
+    for (int i = 0; i < manifolds; ++i) reading_.emplace_back(i, dispatcher_.getManifoldByIndexInternal(i));
+  }
+  if (filter) heard_.clear();
+  for (const auto& [index, m] : reading_)
+    if (readManifold(*m, pairs, points, filter) && filter) heard_.push_back(keyOf(*m));
+  if (filter) {
+    heardAtStep_ = steps_;
+    heardVersion_ = filter->version();
   }
 }
 

@@ -2,6 +2,7 @@
 #include "backends/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backends/gl/gl_program.h"
@@ -165,7 +166,9 @@ void GlRenderer::render(const FrameDesc& f) {
     // frame is kept so it can be drawn again off-screen when it is to be read.
     drawFrame(f, 0, w, h);
     lastFrame_ = f;
+    const auto before = std::chrono::steady_clock::now();
     window_->swap();
+    presentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   }
   haveFrame_ = true;
   if (++frames_ % 120 == 0) meshPass_.sweep();

@@ -36,6 +36,7 @@ class GlRenderer : public Renderer {
   const std::string& description() const { return description_; }  // GL version and device
   std::size_t meshUploads() const { return meshPass_.cache().uploads(); }
   std::size_t drawCalls() const { return drawCalls_; }  // in the last frame
+  double lastPresentSeconds() const override { return presentSeconds_; }
 
  private:
   GlRenderer(std::shared_ptr<SdlGlWindow> window, Log& log);
@@ -67,6 +68,7 @@ class GlRenderer : public Renderer {
   bool haveFrame_ = false;
   FrameDesc lastFrame_;  // what a visible window showed last
   std::size_t drawCalls_ = 0;
+  double presentSeconds_ = 0;
   std::uint64_t frames_ = 0;
   std::vector<float> scratch_;
 };

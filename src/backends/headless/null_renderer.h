@@ -1,6 +1,8 @@
-// The renderer of headless runs and tests: draws nothing, counts what each frame would draw (unless
-// told not to count, as a headless game run is: then it is given no frames at all), and has a fixed
-// screen size. A screenshot fails with one clear message.
+// The renderer of headless runs, tests and benches: draws nothing, counts what each frame would draw,
+// and has a fixed screen size. Counting, it is handed every frame the render system builds for a GL
+// window (scene, lights, shadows, culling, UI and GUI commands), and leaves out only the GL
+// renderer's own work (vertex buffers for texts and UI, sorting, GPU calls). Told not to count, as the
+// headless game's is, it is given no frames at all. A screenshot fails with one clear message.
 #pragma once
 #include <string>
 

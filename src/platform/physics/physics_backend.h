@@ -142,6 +142,9 @@ class PhysicsBackend {
   virtual ~PhysicsBackend() = default;
 
   virtual void setGravity(const Vec3& g) = 0;
+  // The speeds under which a body may fall asleep (units and radians per second), for bodies made
+  // after the call; a backend whose bodies never sleep ignores them.
+  virtual void setSleepThresholds(float /*linear*/, float /*angular*/) {}
 
   // Bodies. A destroyed body is forgotten by queries and contacts at once and leaves the world at the
   // next step or flush, never while the world steps.
@@ -177,6 +180,9 @@ class PhysicsBackend {
   // The owners of bodies that were asleep before the last step and woke during it (a body ran into
   // them); a backend whose bodies never sleep has none.
   virtual void takeWoken(std::vector<BodyOwner*>& /*out*/) {}
+  // How many of the world's touching pairs reading the contacts has looked at so far (benches and tests
+  // see that resting pairs nobody hears are not read at all); 0 for a backend that does not count.
+  virtual std::uint64_t contactPairsLookedAt() const { return 0; }
   // The touching pairs after the last step (each pair of child shapes once).
   virtual void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) = 0;
   // Those of them that `filter` wants. By default every pair is read and the others are dropped; a

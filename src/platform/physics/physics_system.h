@@ -33,6 +33,8 @@ class PhysicsSystem : public EngineSystem, public MoveWatcher {
   PhysicsBackend& backend() { return *backend_; }
   const Vec3& gravity() const { return gravity_; }
   void setGravity(const Vec3& g);
+  // See PhysicsBackend::setSleepThresholds (0.1 and 0.1 unless set).
+  void setSleepThresholds(float linear, float angular) { backend_->setSleepThresholds(linear, angular); }
   std::uint64_t stepCount() const { return steps_; }
   // The touching pairs some component hears, as the last step left them.
   std::size_t contactPairCount() const { return contacts_.pairCount(); }

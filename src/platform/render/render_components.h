@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/frame.h"
 
 namespace hf {
 
@@ -63,6 +64,27 @@ class MeshRenderer : public Component {
   bool unlit = false;
   bool castShadows = true;
   std::shared_ptr<const MeshData> customMesh;  // set from code; wins over `mesh`
+
+ private:
+  friend class RenderSystem;
+  // What the render system worked out for this renderer, kept between frames: the meshes its name
+  // stands for, and what it worked out from the last model matrix, used again while the matrix and
+  // the mesh stay the same (most of a level stands still).
+  struct DrawCache {
+    const void* library = nullptr;  // whose meshes these are
+    std::string meshName;
+    std::shared_ptr<const MeshData> detail[3];  // full, reduced and minimal (the last two when asked)
+    std::shared_ptr<const MeshData> mesh;       // the model's mesh; null: nothing below holds yet
+    Mat4 model{0.f};
+    Vec3 centre{0.f};  // the world sphere round the mesh
+    float radius = 0.f;
+    bool haveBounds = false;  // world box, for shadows
+    MeshBounds bounds;
+    std::uint64_t shadowGrounds = 0;  // the grounds the shadow below was placed on (0: none placed)
+    bool hasShadow = false;
+    FrameShadow shadow;
+  };
+  DrawCache drawCache_;
 };
 
 // Text drawn in the world, centred on its object and facing its object's forward: it reads left to right

@@ -58,6 +58,24 @@ struct Ground {
   }
 };
 
+// The blob shadow of a caster with these world bounds on the highest ground below it, if any.
+bool shadowBelow(const MeshBounds& b, const Vec3& fall, const std::vector<Ground>& grounds, FrameShadow& out) {
+  const Vec3 c = b.center();
+  std::optional<float> ground;
+  for (const Ground& g : grounds) {
+    if (c.x < g.area.min.x || c.x > g.area.max.x || c.z < g.area.min.z || c.z > g.area.max.z) continue;
+    if (auto h = g.heightAt(c.x, c.z); h && *h <= b.min.y + 0.1f && (!ground || *h > *ground)) ground = h;
+  }
+  if (!ground) return false;
+  const float radius = 0.55f * std::max(b.size().x, b.size().z);
+  const float above = std::max(b.min.y - *ground, 0.f);
+  const float drop = c.y - *ground;
+  Vec3 at{c.x + fall.x * drop / -fall.y, *ground + 0.02f, c.z + fall.z * drop / -fall.y};
+  const float strength = 0.6f * std::clamp(1.f - above / (2.f + 3.f * radius), 0.2f, 1.f);
+  out = {at, radius, strength};
+  return true;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer)
@@ -73,8 +91,12 @@ void RenderSystem::reportOnce(const std::string& key, const std::string& what) {
 }
 
 std::uint32_t RenderSystem::meshIndex(const std::shared_ptr<const MeshData>& mesh) {
+  // Most items share a few meshes: a small table by address answers before the map.
+  RecentSlot& recent = recentSlots_[(reinterpret_cast<std::uintptr_t>(mesh.get()) >> 4) % kRecentSlots];
+  if (recent.mesh == mesh.get()) return recent.index;
   auto [it, added] = meshSlots_.emplace(mesh.get(), static_cast<std::uint32_t>(frame_.meshes.size()));
   if (added) frame_.meshes.push_back(mesh);
+  recent = {mesh.get(), it->second};
   return it->second;
 }
 
@@ -104,6 +126,7 @@ void RenderSystem::beginFrame() {
 void RenderSystem::draw() {
   frame_.clear();
   meshSlots_.clear();
+  for (RecentSlot& r : recentSlots_) r = {};
   frame_.screen = renderer_->drawableSize();
   if (renderer_->wantsFrames()) {  // a renderer that draws nothing is not given a frame to draw
     collectScene();
@@ -127,22 +150,43 @@ void RenderSystem::collectScene() {
                "render: no sky material named \"" + settings.skyMaterial + "\"; using the camera's background");
 
   const std::shared_ptr<const MeshData> plane = meshes_.get("plane"), terrain = meshes_.get("heightfield");
-  std::vector<std::uint32_t> casters, receivers;
-  std::vector<const std::string*> builtin;  // per item: the primitive's name, null for custom meshes
+  std::vector<std::uint32_t>& casters = casters_;
+  std::vector<std::uint32_t>& receivers = receivers_;
+  casters.clear();
+  receivers.clear();
+  itemCaches_.clear();
   // Each kind from its own list, kept as components are enabled and disabled: meshes in the order they
   // were enabled (the renderer sorts them), the few others in scene order.
   ComponentKinds& kinds = engine_.kinds();
   kinds.enabled<MeshRenderer>().forEach<MeshRenderer>([&](MeshRenderer& mr) {
-    SceneObject& o = mr.object();
-    std::shared_ptr<const MeshData> mesh = mr.customMesh ? mr.customMesh : meshes_.get(mr.mesh);
+    MeshRenderer::DrawCache& dc = mr.drawCache_;
+    if (!mr.customMesh && (dc.library != &meshes_ || dc.meshName != mr.mesh)) {
+      dc.library = &meshes_;
+      dc.meshName = mr.mesh;
+      dc.detail[0] = meshes_.get(mr.mesh);
+      dc.detail[1] = dc.detail[2] = nullptr;
+    }
+    const std::shared_ptr<const MeshData>& mesh = mr.customMesh ? mr.customMesh : dc.detail[0];
     if (!mesh) {
+      SceneObject& o = mr.object();
       reportOnce("mesh " + mr.mesh, "render: \"" + o.path() + "\" asks for a mesh named \"" + mr.mesh +
                                           "\", which does not exist (it is not drawn)");
       return;
     }
+    const Mat4& model = mr.transform().localToWorld();
+    if (dc.mesh != mesh || dc.model != model) {  // moved, or another mesh: work it out again
+      dc.mesh = mesh;
+      dc.model = model;
+      const MeshBounds& b = boundsOf(mesh);
+      const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+      dc.centre = Vec3(model * Vec4(b.center(), 1.f));
+      dc.radius = 0.5f * glm::length(b.size()) * scale;
+      dc.haveBounds = false;
+      dc.shadowGrounds = 0;
+    }
     const auto index = static_cast<std::uint32_t>(frame_.items.size());
-    frame_.items.push_back({meshIndex(mesh), o.transform().localToWorld(), mr.color, mr.unlit});
-    builtin.push_back(mr.customMesh ? nullptr : &mr.mesh);
+    frame_.items.push_back({meshIndex(mesh), model, mr.color, mr.unlit});
+    itemCaches_.push_back({&dc, !mr.customMesh});
     if (mesh == plane || mesh == terrain || mesh->ground) receivers.push_back(index);
     else if (mr.castShadows && !mr.unlit && mr.color.w > 0.5f) casters.push_back(index);
   });
@@ -182,10 +226,10 @@ void RenderSystem::collectScene() {
     frame_.camera.background = camera->background;
   }
   placeShadows(casters, receivers);
-  if (camera) cullAndPickDetail(builtin, camera->fieldOfView);
+  if (camera) cullAndPickDetail(camera->fieldOfView);
 }
 
-void RenderSystem::cullAndPickDetail(const std::vector<const std::string*>& builtin, float fieldOfView) {
+void RenderSystem::cullAndPickDetail(float fieldOfView) {
   // The view's six planes (inward normals), from the rows of the view-projection matrix.
   const Mat4 vp = frame_.camera.viewProjection();
   const Vec4 row[4] = {glm::row(vp, 0), glm::row(vp, 1), glm::row(vp, 2), glm::row(vp, 3)};
@@ -196,27 +240,23 @@ void RenderSystem::cullAndPickDetail(const std::vector<const std::string*>& buil
       if (glm::dot(Vec3(p), c) + p.w < -r) return true;
     return false;
   };
-  // Spheres around each mesh, and pixels per world unit at distance 1.
-  std::vector<std::pair<Vec3, float>> spheres(frame_.meshes.size());
-  for (std::size_t i = 0; i < frame_.meshes.size(); ++i) {
-    const MeshBounds& b = boundsOf(frame_.meshes[i]);
-    spheres[i] = {b.center(), 0.5f * glm::length(b.size())};
-  }
+  // Pixels per world unit at distance 1.
   const float focal = frame_.screen.y / (2.f * std::tan(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)) * 0.5f));
 
   std::size_t kept = 0;
   for (std::size_t i = 0; i < frame_.items.size(); ++i) {
-    FrameMesh item = frame_.items[i];
-    const Mat4& m = item.model;
-    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-    const Vec3 centre = Vec3(m * Vec4(spheres[item.mesh].first, 1.f));
-    const float radius = spheres[item.mesh].second * scale;
-    if (outside(centre, radius)) continue;
-    const float distance = std::max(glm::length(centre - frame_.camera.position), 1e-3f);
-    const float pixels = radius * focal / distance;
-    if (builtin[i] && pixels < kReducedDetailPixels)
-      item.mesh = meshIndex(meshes_.get(*builtin[i], pixels < kMinimalDetailPixels ? MeshDetail::Minimal : MeshDetail::Reduced));
-    frame_.items[kept++] = item;
+    FrameMesh& item = frame_.items[i];
+    MeshRenderer::DrawCache& dc = *itemCaches_[i].cache;
+    if (outside(dc.centre, dc.radius)) continue;
+    const float distance = std::max(glm::length(dc.centre - frame_.camera.position), 1e-3f);
+    const float pixels = dc.radius * focal / distance;
+    if (itemCaches_[i].builtin && pixels < kReducedDetailPixels) {
+      const int d = pixels < kMinimalDetailPixels ? 2 : 1;
+      if (!dc.detail[d]) dc.detail[d] = meshes_.get(dc.meshName, d == 2 ? MeshDetail::Minimal : MeshDetail::Reduced);
+      item.mesh = meshIndex(dc.detail[d]);
+    }
+    if (kept != i) frame_.items[kept] = item;
+    ++kept;
   }
   frame_.culled = frame_.items.size() - kept;
   frame_.items.resize(kept);
@@ -238,39 +278,46 @@ void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const
   Vec3 fall{0.f, -1.f, 0.f};
   if (sun && sun->direction.y < -0.2f) fall = glm::normalize(sun->direction);
 
-  std::vector<Ground> grounds;
-  const std::shared_ptr<const MeshData> terrain = meshes_.get("heightfield");
-  for (std::uint32_t i : receivers) {
-    const FrameMesh& item = frame_.items[i];
-    Ground g;
-    g.area = worldBounds(boundsOf(frame_.meshes[item.mesh]), item.model);
-    g.terrain = frame_.meshes[item.mesh] == terrain;
-    if (!g.terrain && frame_.meshes[item.mesh] != meshes_.get("plane")) g.grid = frame_.meshes[item.mesh]->ground.get();
-    g.model = item.model;
-    g.inverse = glm::inverse(item.model);
-    g.origin = Vec3(item.model[3]);
-    g.normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(item.model))) * axis::up);
-    grounds.push_back(g);
+  // A caster that has not moved keeps its shadow while the grounds and the fall are those it was placed
+  // with: they are numbered, and the number changes when any of them does.
+  groundsNow_.clear();
+  for (std::uint32_t i : receivers) groundsNow_.push_back({frame_.meshes[frame_.items[i].mesh].get(), frame_.items[i].model});
+  if (groundsNow_ != groundsThen_ || fall != fallThen_) {
+    std::swap(groundsNow_, groundsThen_);
+    fallThen_ = fall;
+    ++groundsStamp_;
   }
-  std::vector<MeshBounds> localBounds(frame_.meshes.size());
-  for (std::size_t i = 0; i < frame_.meshes.size(); ++i) localBounds[i] = boundsOf(frame_.meshes[i]);
+
+  std::vector<Ground> grounds;  // made only when a shadow is to be placed again
+  const std::shared_ptr<const MeshData> terrain = meshes_.get("heightfield");
+  auto makeGrounds = [&] {
+    for (std::uint32_t i : receivers) {
+      const FrameMesh& item = frame_.items[i];
+      Ground g;
+      g.area = worldBounds(boundsOf(frame_.meshes[item.mesh]), item.model);
+      g.terrain = frame_.meshes[item.mesh] == terrain;
+      if (!g.terrain && frame_.meshes[item.mesh] != meshes_.get("plane")) g.grid = frame_.meshes[item.mesh]->ground.get();
+      g.model = item.model;
+      g.inverse = glm::inverse(item.model);
+      g.origin = Vec3(item.model[3]);
+      g.normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(item.model))) * axis::up);
+      grounds.push_back(g);
+    }
+  };
 
   for (std::uint32_t i : casters) {
-    const FrameMesh& item = frame_.items[i];
-    const MeshBounds b = worldBounds(localBounds[item.mesh], item.model);
-    const Vec3 c = b.center();
-    std::optional<float> ground;
-    for (const Ground& g : grounds) {
-      if (c.x < g.area.min.x || c.x > g.area.max.x || c.z < g.area.min.z || c.z > g.area.max.z) continue;
-      if (auto h = g.heightAt(c.x, c.z); h && *h <= b.min.y + 0.1f && (!ground || *h > *ground)) ground = h;
+    MeshRenderer::DrawCache& dc = *itemCaches_[i].cache;
+    if (dc.shadowGrounds != groundsStamp_) {
+      if (grounds.empty()) makeGrounds();
+      const FrameMesh& item = frame_.items[i];
+      if (!dc.haveBounds) {
+        dc.bounds = worldBounds(boundsOf(frame_.meshes[item.mesh]), item.model);
+        dc.haveBounds = true;
+      }
+      dc.shadowGrounds = groundsStamp_;
+      dc.hasShadow = shadowBelow(dc.bounds, fall, grounds, dc.shadow);
     }
-    if (!ground) continue;
-    const float radius = 0.55f * std::max(b.size().x, b.size().z);
-    const float above = std::max(b.min.y - *ground, 0.f);
-    const float drop = c.y - *ground;
-    Vec3 at{c.x + fall.x * drop / -fall.y, *ground + 0.02f, c.z + fall.z * drop / -fall.y};
-    const float strength = 0.6f * std::clamp(1.f - above / (2.f + 3.f * radius), 0.2f, 1.f);
-    frame_.shadows.push_back({at, radius, strength});
+    if (dc.hasShadow) frame_.shadows.push_back(dc.shadow);
   }
 }
 

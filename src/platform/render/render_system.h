@@ -15,6 +15,7 @@
 #include "platform/render/frame.h"
 #include "platform/render/gui.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
 
 namespace hf {
@@ -51,7 +52,7 @@ class RenderSystem : public EngineSystem {
  private:
   void collectScene();
   // Drops what the camera cannot see and gives small, far round things their coarser mesh.
-  void cullAndPickDetail(const std::vector<const std::string*>& builtin, float fieldOfView);
+  void cullAndPickDetail(float fieldOfView);
   void placeShadows(const std::vector<std::uint32_t>& casters, const std::vector<std::uint32_t>& receivers);
   std::uint32_t meshIndex(const std::shared_ptr<const MeshData>& mesh);
   // A mesh's bounds, worked out once per mesh (a mesh is not changed once it is shared).
@@ -70,6 +71,23 @@ class RenderSystem : public EngineSystem {
   };
   std::unordered_map<const MeshData*, KnownBounds> bounds_;
   std::unordered_set<std::string> reported_;
+  // Kept from frame to frame so that a frame allocates nothing once the level has settled.
+  struct ItemCache {
+    MeshRenderer::DrawCache* cache;  // of the item's renderer
+    bool builtin;                    // a primitive by name, which has coarser meshes
+  };
+  std::vector<ItemCache> itemCaches_;  // per item of the frame
+  std::vector<std::uint32_t> casters_, receivers_;
+  struct RecentSlot {
+    const MeshData* mesh = nullptr;
+    std::uint32_t index = 0;
+  };
+  static constexpr std::size_t kRecentSlots = 64;
+  RecentSlot recentSlots_[kRecentSlots];
+  // The grounds shadows fell on at the last frame, and the fall; numbered by groundsStamp_.
+  std::vector<std::pair<const MeshData*, Mat4>> groundsNow_, groundsThen_;
+  Vec3 fallThen_{0.f};
+  std::uint64_t groundsStamp_ = 0;
 };
 
 }  // namespace hf

@@ -21,6 +21,9 @@ class Renderer {
   virtual bool wantsFrames() const { return true; }
   // Draws the frame and shows it.
   virtual void render(const FrameDesc& frame) = 0;
+  // Seconds the last render() spent handing the frame to the screen (the swap), apart from drawing
+  // it; 0 for a renderer that shows nothing.
+  virtual double lastPresentSeconds() const { return 0; }
   // The last frame's pixels as RGBA, rows from the top; false when there is no frame to read.
   virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
   // Writes the last frame as a PNG file; false, with one logged message, when it cannot.

@@ -106,8 +106,10 @@ void drawTextField(Emitter& e, const TextField& f, const Vec4& rect, float alpha
   else e.text(inner, f.placeholder, px, {0.45f, 0.45f, 0.5f, alpha * 0.9f}, TextAlign::Left, false);
 }
 
-void drawElement(Emitter& e, const UiElement& el) {
-  const float alpha = clamp01(el.effectiveAlpha());
+// `groupAlpha` is the effective alpha of the nearest canvas group on or above the element's object,
+// null when there is none: the element's effective alpha without a walk up the tree for each one.
+void drawElement(Emitter& e, const UiElement& el, const float* groupAlpha) {
+  const float alpha = clamp01(groupAlpha ? el.ownAlpha() * *groupAlpha : el.ownAlpha());
   if (alpha < kVisible) return;
   Vec4 rect = e.map.toScreen(el.canvasRect());
   if (rect.z < 0.f) rect.x += rect.z, rect.z = -rect.z;  // a negative scale flips the rectangle
@@ -139,12 +141,18 @@ void drawElement(Emitter& e, const UiElement& el) {
   }
 }
 
-void drawTree(Emitter& e, const SceneObject& o, bool isRoot) {
+void drawTree(Emitter& e, const SceneObject& o, bool isRoot, const float* groupAlpha) {
   if (!o.activeInHierarchy()) return;
   if (!isRoot && o.getComponent<Canvas>()) return;  // drawn as a canvas of its own
+  float mine;
+  if (const CanvasGroup* g = o.getComponent<CanvasGroup>()) {
+    mine = g->effectiveAlpha();
+    groupAlpha = &mine;
+  }
   for (const auto& c : o.components())
-    if (auto* el = std::as_const(*c).as<UiElement>(); el && el->enabled() && !o.destroyQueued()) drawElement(e, *el);
-  for (const auto& child : o.children()) drawTree(e, *child, false);
+    if (auto* el = std::as_const(*c).as<UiElement>(); el && el->enabled() && !o.destroyQueued())
+      drawElement(e, *el, groupAlpha);
+  for (const auto& child : o.children()) drawTree(e, *child, false, groupAlpha);
 }
 
 // The keyboard and pad focus: a bright frame just outside the control.
@@ -177,7 +185,10 @@ void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>&
   if (focus && !ui->navigation().onShow(*focus)) focus = nullptr;
   for (Canvas* canvas : canvases) {
     Emitter e{out, canvasMapping(*canvas, screen)};
-    drawTree(e, canvas->object(), true);
+    const SceneObject* above = canvas->object().parent();
+    const CanvasGroup* group = above ? above->getComponentInParent<CanvasGroup>() : nullptr;
+    const float groupAlpha = group ? group->effectiveAlpha() : 1.f;
+    drawTree(e, canvas->object(), true, group ? &groupAlpha : nullptr);
     if (focus && focus->canvas() == canvas && focus->isActiveAndEnabled()) drawFocus(e, *focus);
   }
 }

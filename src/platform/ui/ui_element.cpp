@@ -40,7 +40,7 @@ bool UiElement::containsCanvasPoint(const Vec2& p) const {
 Canvas* UiElement::canvas() const { return object().getComponentInParent<Canvas>(); }
 
 float UiElement::effectiveAlpha() const {
-  const float own = color.a >= 0.f ? (color.a <= 1.f ? color.a : 1.f) : 0.f;  // NaN reads as 0
+  const float own = ownAlpha();
   if (const CanvasGroup* g = object().getComponentInParent<CanvasGroup>()) return own * g->effectiveAlpha();
   return own;
 }

@@ -41,6 +41,8 @@ class UiElement : public Component {
 
   // Product of every CanvasGroup alpha above (and on) this object, times color.a.
   float effectiveAlpha() const;
+  // Its own alpha, clamped to 0..1 (NaN reads as 0): effectiveAlpha() without the groups above.
+  float ownAlpha() const { return color.a >= 0.f ? (color.a <= 1.f ? color.a : 1.f) : 0.f; }
   // False when a CanvasGroup above is not interactable or its alpha is 0.
   bool effectiveInteractable() const;
   // False when a CanvasGroup above lets the pointer through.
