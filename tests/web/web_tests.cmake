@@ -13,6 +13,7 @@ set(web_left_out_tests
   SampleRingTest.AWriterAndAReaderOnTwoThreadsLoseNothing
   SoundBankAhead.ThreadsAskingTogetherShareOneMaking  # two threads ask for one clip at once
   SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay  # SDL mixes on a thread of its own
+  SdlEventsTest.*  # SDL's browser port starts its events from the page (navigator), which node lacks
   # A FIFO, the pipe between two processes: emscripten's file system makes a plain file instead.
   LogFile.ALinkOrAFifoAtItsNameIsRefused
   HostilePrefFile.OnlyRegularFilesOfSaneSizeAreRead
@@ -27,7 +28,7 @@ list(FILTER test_sources EXCLUDE REGEX "/platform/engine_alone_test\\.cpp$")
 
 # Paths of this checkout and build go only to the support file that hands them out.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/support/source_tree.cpp PROPERTIES COMPILE_DEFINITIONS
-  "HF_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";HF_GAME_BINARY=\"$<TARGET_FILE:hornfield>\";HF_CMAKE_COMMAND=\"${CMAKE_COMMAND}\"")
+  "HF_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";HF_GAME_BINARY=\"$<TARGET_FILE:hornfield>\";HF_CMAKE_COMMAND=\"${CMAKE_COMMAND}\";HF_BUILD_DIR=\"${CMAKE_BINARY_DIR}\"")
 
 add_executable(hornfield_tests ${test_sources})
 target_link_libraries(hornfield_tests PRIVATE hf_app GTest::gtest GTest::gmock)
