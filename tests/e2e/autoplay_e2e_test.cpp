@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "e2e/game_records.h"
 #include "support/run_game.h"
@@ -11,12 +10,6 @@
 namespace hf::test {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int scoreOf(const Json& dump) {
   const std::vector<const Json*> holders = dumpedObjectsWith(dump, "ScoreMaf");
@@ -76,7 +69,7 @@ TEST(AutoplayE2E, TwoRunsWithTheSameSeedLeaveTheSameScene) {
     const GameRun run = runGame({"--headless", "--scene", "BuildLevel1", "--autoplay", "--seconds", "25", "--seed", "5",
                                  "--data-dir", dir, "--dump-scene", dir + "/scene.json"});
     ASSERT_EQ(run.status, 0) << run.err;
-    dump = slurp(dir + "/scene.json");
+    dump = readTextFile(dir + "/scene.json");
   }
   ASSERT_FALSE(dumps[0].empty());
   EXPECT_GT(scoreOf(Json::parse(dumps[0])), 0) << "nothing was played";

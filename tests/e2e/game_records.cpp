@@ -1,10 +1,18 @@
 #include "e2e/game_records.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "support/run_game.h"
 
 namespace hf::test {
+
+std::string readTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 Json readJsonFile(const std::string& path) {
   std::ifstream in(path);

@@ -12,6 +12,8 @@ namespace hf::test {
 
 using Json = nlohmann::json;
 
+// A file's bytes (empty when it cannot be read).
+std::string readTextFile(const std::string& path);
 // A JSON file (null when missing or broken).
 Json readJsonFile(const std::string& path);
 // The store of a data folder as --prefs prints it: key -> {"type", "value"}.

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "e2e/game_records.h"
 #include "support/run_game.h"
 #include "support/source_tree.h"
 
@@ -16,12 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Width and height from a PNG's header; zero when it is no PNG.
 std::pair<int, int> pngSize(const std::string& bytes) {
@@ -51,16 +45,16 @@ TEST(Install, APrefixGetsTheGameItsDataIconDesktopEntryAndMetadataAndTheInstalle
   EXPECT_TRUE(fs::is_regular_file(data / "deployment.json"));
 
   const std::string id = "com.quarrelbrook.Hornfield";
-  const auto icon = pngSize(slurp(prefix / ("share/icons/hicolor/256x256/apps/" + id + ".png")));
+  const auto icon = pngSize(readTextFile((prefix / ("share/icons/hicolor/256x256/apps/" + id + ".png")).string()));
   EXPECT_EQ(icon, (std::pair<int, int>{256, 256}));
 
   const fs::path desktop = prefix / ("share/applications/" + id + ".desktop");
-  const std::string entry = slurp(desktop);
+  const std::string entry = readTextFile(desktop.string());
   EXPECT_NE(entry.find("\nExec=hornfield\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nCategories=Game;ArcadeGame;"), std::string::npos) << entry;
   const fs::path metainfo = prefix / ("share/metainfo/" + id + ".metainfo.xml");
-  const std::string meta = slurp(metainfo);
+  const std::string meta = readTextFile(metainfo.string());
   EXPECT_NE(meta.find("<id>" + id + "</id>"), std::string::npos);
   EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
   // The desktop's own checkers, where the machine has them (scripts/install-deps.sh installs both).
@@ -75,8 +69,8 @@ TEST(Install, APrefixGetsTheGameItsDataIconDesktopEntryAndMetadataAndTheInstalle
 
   // A scene only the installed data has: the installed game plays it, the build's game has never heard of it.
   {
-    std::ofstream(data / "scenes/InstallProbe.json") << slurp(data / "scenes/Demo.json");
-    std::string list = slurp(data / "scenes/scenes.json");
+    std::ofstream(data / "scenes/InstallProbe.json") << readTextFile((data / "scenes/Demo.json").string());
+    std::string list = readTextFile((data / "scenes/scenes.json").string());
     const std::size_t at = list.find("\"Demo\"");
     ASSERT_NE(at, std::string::npos);
     list.insert(at + 6, ",\n    \"InstallProbe\"");

@@ -6,19 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "e2e/game_records.h"
 #include "support/run_game.h"
 
 namespace hf::test {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -48,7 +42,7 @@ TEST(RecordReplayE2E, ARecordedRunThroughAPurchaseAGameAndTheNextPlaysAgainToThe
   ASSERT_GE(count(first.err, "ShOW BANNER"), 1u) << "a game over\n" << first.err;
   ASSERT_GE(count(first.err, "loaded scene \"BuildLevel1\""), 2u) << "and the next game\n" << first.err;
 
-  const std::string script = slurp(dir + "/run.script");
+  const std::string script = readTextFile(dir + "/run.script");
   EXPECT_EQ(script.rfind("# recorded by hornfield", 0), 0u) << script.substr(0, 200);
   EXPECT_NE(script.find("{\"t\":0,\"clock\":"), std::string::npos);
   EXPECT_NE(script.find("\"click\":\"BuyConfirmButton\""), std::string::npos);
@@ -59,10 +53,10 @@ TEST(RecordReplayE2E, ARecordedRunThroughAPurchaseAGameAndTheNextPlaysAgainToThe
   const GameRun again = runGame({"--headless", "--script", dir + "/run.script", "--seed", "8", "--seconds", seconds,
                                  "--data-dir", replayed, "--dump-scene", dir + "/replayed.json"});
   ASSERT_EQ(again.status, 0) << again.err;
-  const std::string storeA = slurp(recorded + "/prefs.json"), storeB = slurp(replayed + "/prefs.json");
+  const std::string storeA = readTextFile(recorded + "/prefs.json"), storeB = readTextFile(replayed + "/prefs.json");
   EXPECT_FALSE(storeA.empty());
   EXPECT_EQ(storeA, storeB);
-  const std::string sceneA = slurp(dir + "/recorded.json"), sceneB = slurp(dir + "/replayed.json");
+  const std::string sceneA = readTextFile(dir + "/recorded.json"), sceneB = readTextFile(dir + "/replayed.json");
   EXPECT_NE(sceneA.find("\"scene\""), std::string::npos);
   EXPECT_TRUE(sceneA == sceneB) << "the replayed scene differs from the recorded one";
   std::filesystem::remove_all(dir);
