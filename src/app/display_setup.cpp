@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/window_memory.h"
 #include "backends/gl/gl_display.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
@@ -9,10 +10,15 @@
 namespace hf {
 
 DisplayParts openDisplayFor(Engine& engine, const CommandLine& options, bool hidden) {
+  // Only a visible window is remembered; off-screen pictures are the size the command line says.
   WindowSettings ws;
   ws.width = options.width;
   ws.height = options.height;
   ws.fullscreen = options.fullscreen;
+  if (!hidden) {
+    ws = rememberedWindowSettings(engine.prefs(), engine.log(), options);
+    ws.placementListener = windowPlacementWriter(engine.prefs());
+  }
   DisplayResult d = openDisplay(engine, ws, hidden);
   DisplayParts out;
   out.events = std::move(d.window);
