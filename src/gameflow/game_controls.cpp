@@ -50,7 +50,7 @@ struct FixedKey {
   Key key;
   const char* owner;
 };
-const FixedKey kFixedKeys[] = {{K::G, "the poison button"}, {K::P, "Start on the pad"}};
+const FixedKey kFixedKeys[] = {{K::G, "the poison button"}};
 
 const char* const kBindablePads[] = {pad::A,         pad::B,         pad::X,           pad::Y,
                                      pad::Back,      pad::Start,     pad::LeftStick,   pad::RightStick,
