@@ -10,12 +10,18 @@
 namespace hf {
 
 DisplayParts openDisplayFor(Engine& engine, const CommandLine& options, bool hidden) {
-  // Only a visible window is remembered; off-screen pictures are the size the command line says.
+  // Only a desktop's visible window is remembered: off-screen pictures are the size the command line
+  // says, and a browser's page sizes its canvas itself.
   WindowSettings ws;
   ws.width = options.width;
   ws.height = options.height;
   ws.fullscreen = options.fullscreen;
-  if (!hidden) {
+#if defined(__EMSCRIPTEN__)
+  const bool remembered = false;
+#else
+  const bool remembered = !hidden;
+#endif
+  if (remembered) {
     ws = rememberedWindowSettings(engine.prefs(), engine.log(), options);
     ws.placementListener = windowPlacementWriter(engine.prefs());
   }
