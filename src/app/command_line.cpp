@@ -149,6 +149,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       }
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else {
       r.error = "unknown option \"" + a + "\"";
       return r;

@@ -34,6 +34,7 @@ struct CommandLine {
   bool fullscreen = false;
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --screensize was given: it wins over the remembered window
   bool verbose = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app_identity.h"
+#include "app/window_memory.h"
 #include "backends/gl/gl_display.h"
 #include "gameflow/game_icon.h"
 #include "platform/core/engine.h"
@@ -11,6 +12,8 @@
 namespace hf {
 
 DisplayParts openDisplayFor(Engine& engine, const CommandLine& options, bool hidden) {
+  // Only a desktop's visible window is remembered: off-screen pictures are the size the command line
+  // says, and a browser's page sizes its canvas itself.
   WindowSettings ws;
   ws.title = kAppTitle;
   ws.iconSize = 64;
@@ -18,6 +21,15 @@ DisplayParts openDisplayFor(Engine& engine, const CommandLine& options, bool hid
   ws.width = options.width;
   ws.height = options.height;
   ws.fullscreen = options.fullscreen;
+#if defined(__EMSCRIPTEN__)
+  const bool remembered = false;
+#else
+  const bool remembered = !hidden;
+#endif
+  if (remembered) {
+    ws = rememberedWindowSettings(engine.prefs(), engine.log(), options);
+    ws.placementListener = windowPlacementWriter(engine.prefs());
+  }
   DisplayResult d = openDisplay(engine, ws, hidden);
   DisplayParts out;
   out.events = std::move(d.window);

@@ -11,6 +11,7 @@
 #include "app/game_types.h"
 #include "backends/ads_sim/simulated_ads.h"
 #include "backends/headless/null_renderer.h"
+#include "gameflow/control_bindings.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -120,6 +121,7 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
     engine.addSystem(std::make_unique<InputDriver>(engine, *input, std::make_unique<AutoPlayer>(engine), click));
   }
   engine.addSystem(std::move(input));
+  ControlBindings::apply(engine, true);  // the player's keys and pad buttons, kept in the store
   UiSystem& ui = engine.addSystem(std::make_unique<UiSystem>(engine));
   if (recorder) {
     // The pointer's clicks are kept as clicks by the object's path, which a replay clicks by name.

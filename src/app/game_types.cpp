@@ -33,6 +33,7 @@
 #include "menus/xp_fade.h"
 #include "menus/xp_high_score.h"
 #include "menus/xp_loader.h"
+#include "menus/controls_panel.h"
 #include "menus/xp_menu_world_manager.h"
 #include "platform/core/engine.h"
 #include "player/bite_zone_trigger.h"
@@ -149,6 +150,7 @@ void registerGameTypes() {
   // Menus and scene loading.
   reg.add<XPLoader>();
   reg.add<XPMenuWorldManager>();
+  reg.add<ControlsPanel>();
   reg.add<XPButtonManagerLevels>();
   reg.add<XPMenuHolder>();
   reg.add<XPFade>();

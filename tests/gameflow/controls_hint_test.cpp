@@ -2,6 +2,7 @@
 // joystick and buttons on phones.
 #include <gtest/gtest.h>
 
+#include "gameflow/control_bindings.h"
 #include "gameflow/game_controls.h"
 #include "gameflow/level_fixture.h"
 #include "platform/input/input_bindings.h"
@@ -53,6 +54,18 @@ TEST_F(ControlsHintTest, TheDesktopStartPanelNamesTheKeysOfEveryAction) {
         }
   EXPECT_NE(hint.find("Move: arrows or WASD"), std::string::npos);
   EXPECT_EQ(hint.find("joystick"), std::string::npos);
+}
+
+TEST_F(ControlsHintTest, TheStartPanelNamesTheKeysThePlayerChose) {
+  ASSERT_EQ(ControlBindings::chooseKey(engine, "Bite", Key::N), "");
+  ASSERT_EQ(ControlBindings::chooseKey(engine, "Forward", Key::I), "");
+  ASSERT_EQ(ControlBindings::chooseKey(engine, "Pause", Key::P), "");
+  const std::string hint = hintOn(Platform::Desktop);
+  EXPECT_NE(hint.find("Bite: N "), std::string::npos) << hint;
+  EXPECT_NE(hint.find("Move: arrows or IASD"), std::string::npos) << hint;
+  EXPECT_NE(hint.find("Pause: P "), std::string::npos) << hint;
+  EXPECT_NE(hint.find("Jump: Space"), std::string::npos) << hint;
+  EXPECT_EQ(hint.find('{'), std::string::npos) << hint;
 }
 
 TEST_F(ControlsHintTest, PhonesNameTheOnScreenControlsInsteadOfKeys) {

@@ -31,7 +31,9 @@ bool tryCreate(const WindowSettings& s, bool gles, SDL_Window*& window, SDL_GLCo
   flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (s.fullscreen && !s.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = s.width > 0 ? s.width : 1280, h = s.height > 0 ? s.height : 720;
-  window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  const int x = s.hasPosition ? s.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = s.hasPosition ? s.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window = SDL_CreateWindow(s.title.c_str(), x, y, w, h, flags);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -79,8 +81,30 @@ bool sdlDisplayAvailable(std::string* why) {
   return real;
 }
 
-std::shared_ptr<SdlGlWindow> SdlGlWindow::open(const WindowSettings& settings, std::string& error) {
+std::vector<ScreenRect> sdlDisplayAreas() {
+  std::vector<ScreenRect> out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+    out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+std::shared_ptr<SdlGlWindow> SdlGlWindow::open(const WindowSettings& given, std::string& error) {
   if (!initVideo(error)) return nullptr;
+  WindowSettings settings = given;
+  if (!settings.hidden) {
+    // A remembered place may be on a display that is gone, or larger than the one that is left.
+    WindowPlacement p{settings.hasPosition, settings.x, settings.y, settings.width, settings.height, settings.fullscreen};
+    p = placeOnDisplays(p, sdlDisplayAreas());
+    settings.hasPosition = p.hasPosition;
+    settings.x = p.x;
+    settings.y = p.y;
+    settings.width = p.width;
+    settings.height = p.height;
+  }
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::string desktopError;
@@ -98,6 +122,11 @@ std::shared_ptr<SdlGlWindow> SdlGlWindow::open(const WindowSettings& settings, s
   w->context_ = context;
   w->gles_ = gles;
   w->hidden_ = settings.hidden;
+  w->placement_ = {settings.hasPosition, settings.x, settings.y, settings.width, settings.height, settings.fullscreen};
+  if (!settings.hidden) {
+    w->listener_ = settings.placementListener;
+    w->placementMayHaveChanged(true);  // the place it opened at is the one in force, whatever was stored
+  }
   // A hidden window never waits for the screen's refresh.
   SDL_GL_SetSwapInterval(settings.vsync && !settings.hidden ? 1 : 0);
   return w;
@@ -127,7 +156,28 @@ void SdlGlWindow::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GL
 
 bool SdlGlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void SdlGlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void SdlGlWindow::setFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  placementMayHaveChanged();
+}
+
+void SdlGlWindow::placementMayHaveChanged(bool tellAnyway) {
+  if (hidden_) return;
+  WindowPlacement now = placement_;
+  now.fullscreen = fullscreen();
+  // While full screen the window covers the display; the place it comes back to stays as it was.
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (!now.fullscreen && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    now.hasPosition = true;
+  }
+  const bool changed = now.hasPosition != placement_.hasPosition || now.x != placement_.x || now.y != placement_.y ||
+                       now.width != placement_.width || now.height != placement_.height ||
+                       now.fullscreen != placement_.fullscreen;
+  placement_ = now;
+  if ((changed || tellAnyway) && listener_) listener_->windowPlaced(placement_);
+}
 
 std::uint32_t SdlGlWindow::id() const { return SDL_GetWindowID(window_); }
 

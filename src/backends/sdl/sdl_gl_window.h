@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/device/window_placement.h"
 
 struct SDL_Window;
 
@@ -21,6 +22,12 @@ struct WindowSettings {
   bool vsync = true;
   std::vector<std::uint8_t> icon;  // iconSize × iconSize RGBA pixels, rows from the top; none: the system's
   int iconSize = 0;
+  // A remembered place on the desktop (screen coordinates); without one the window is centred. A
+  // visible window is brought onto the displays there are (placeOnDisplays), its size included.
+  bool hasPosition = false;
+  int x = 0, y = 0;
+  // Told of every move, resize and switch of full screen of a visible window (see SdlWindow).
+  std::shared_ptr<WindowPlacementListener> placementListener;
 };
 
 // Whether SDL can open windows here (an X11 or Wayland display is reachable); if not, `why` says why.
@@ -44,6 +51,11 @@ class SdlGlWindow {
   void setFullscreen(bool on);
   std::uint32_t id() const;
   SDL_Window* handle() const { return window_; }
+  // Where the window is now; while full screen, the windowed place it goes back to.
+  const WindowPlacement& placement() const { return placement_; }
+  // Reads the window's place again and tells the listener when it changed (SdlWindow calls it on
+  // the window's move, resize and full-screen events).
+  void placementMayHaveChanged(bool tellAnyway = false);
 
  private:
   SdlGlWindow() = default;
@@ -51,6 +63,11 @@ class SdlGlWindow {
   void* context_ = nullptr;
   bool gles_ = false;
   bool hidden_ = false;
+  WindowPlacement placement_;
+  std::shared_ptr<WindowPlacementListener> listener_;
 };
+
+// The usable area of every display SDL knows of, the primary one first.
+std::vector<ScreenRect> sdlDisplayAreas();
 
 }  // namespace hf

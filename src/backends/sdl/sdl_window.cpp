@@ -124,6 +124,9 @@ void SdlWindow::handleAppEvent(const SDL_Event& e) {
         engine_.setAppPaused(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
         engine_.setAppPaused(false);
+      if (window_ && (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                      e.window.event == SDL_WINDOWEVENT_RESTORED))
+        window_->placementMayHaveChanged();
       break;
     default: break;
   }

@@ -1,6 +1,7 @@
 // The window as an engine system: each frame's beginFrame pumps SDL's events and turns them into the
 // engine's input events (keys, mouse, touch, game pads), app pause and resume (focus, minimise,
-// background) and quit requests; F11 toggles full screen.
+// background) and quit requests; F11 toggles full screen; moves, resizes and switches of full
+// screen reach the placement listener of the window's settings (window_placement.h).
 //
 // Input events it sends (positions in drawable pixels from the top-left corner, y down):
 //   keys                  KeyDown/KeyUp with the key (repeats are dropped); typed text as Text

@@ -24,6 +24,8 @@
 
 namespace hf {
 
+struct InputBindings;
+
 enum class Platform { Desktop, MacOS, Android, IOS };
 
 enum class Key {
@@ -78,6 +80,11 @@ class InputSystem : public EngineSystem {
   // Every pointer that is down or changed this frame; text typed this frame.
   virtual std::vector<PointerState> pointers() const { return {}; }
   virtual std::string typedText() const { return {}; }
+
+  // The bindings in force (null for an input system without any), and a new set in their place from
+  // the next frame on: a game that lets the player choose keys hands over its set whenever it changes.
+  virtual const InputBindings* activeBindings() const { return nullptr; }
+  virtual void rebind(const InputBindings& /*bindings*/) {}
 
   Platform platform() const { return platform_; }
   void setPlatform(Platform p) { platform_ = p; }

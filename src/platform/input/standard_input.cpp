@@ -36,6 +36,12 @@ void StandardInput::pushEvent(const InputEvent& e) {
   queue_.push_back(e);
 }
 
+void StandardInput::rebind(const InputBindings& bindings) {
+  bindings_ = bindings;
+  for (const AxisBinding& a : bindings_.axes) axes_[a.name];
+  for (const ButtonBinding& b : bindings_.buttons) buttons_[b.name];
+}
+
 // ---- the frame ------------------------------------------------------------------------------
 
 void StandardInput::beginFrame() {

@@ -60,6 +60,9 @@ class StandardInput : public InputSystem {
   // follows it too), or 0.
   float eventAxis(std::string_view name) const;
   const InputBindings& bindings() const { return bindings_; }
+  const InputBindings* activeBindings() const override { return &bindings_; }
+  // What is held stays held; a button whose keys changed reads from its new keys at the next frame.
+  void rebind(const InputBindings& bindings) override;
   const PointerState* pointer(int id) const;
   Engine& engine() const { return engine_; }
 

@@ -162,6 +162,7 @@ void UiNavigation::update(const InputSystem& in) {
       setFocus(shown.front(), true);
     }
   }
+  if (held_) return;
   auto pressed = [&](Key k, std::string_view padButton) { return in.getKeyDown(k) || in.getButtonDown(padButton); };
   if (pressed(Key::Up, pad::Up)) move(NavDirection::Up);
   if (pressed(Key::Down, pad::Down)) move(NavDirection::Down);

@@ -44,7 +44,11 @@ class UiNavigation {
   // Once a frame: a focus in use that left the screen (or went with its control) goes to the first
   // control on show, as soon as there is one; then the keys and the pad are read.
   void update(const InputSystem& input);
-  void clear() { focus_ = nullptr, visible_ = false; }
+  void clear() { focus_ = nullptr, visible_ = false, held_ = false; }
+  // While held, update reads no keys or pad buttons (a screen that waits for any key to be pressed
+  // takes them itself); the focus stays where it is.
+  void setHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
 
  private:
   Vec2 centreOnScreen(const UiElement& e) const;  // pixels from the top-left, y down
@@ -52,6 +56,7 @@ class UiNavigation {
   UiSystem& ui_;
   Ref<UiElement> focus_;
   bool visible_ = false;
+  bool held_ = false;
 };
 
 // Whether the control's navigation lets an arrow that way move the focus off it.
