@@ -29,12 +29,13 @@ ControlChoices load(const PrefStore& prefs, Log* log) {
     const std::string kp = keyPref(a.id), pp = padPref(a.id);
     if (prefs.hasKey(kp)) {
       const std::string name = prefs.getString(kp, "");
-      const auto key = prefs.typeOf(kp) == PrefType::String ? keyFromName(name) : std::nullopt;
+      const std::optional<Key> named = prefs.typeOf(kp) == PrefType::String ? keyFromName(name) : std::nullopt;
+      const Key key = named.value_or(Key::Unknown);  // a plain value: gcc's -O3 sees no uninitialised read
       std::string why;
-      if (!key) why = "names no key";
-      else if (std::string kept = keptKeyReason(*key, a.id); !kept.empty()) why = "is refused (" + kept + ")";
-      else if (std::string other = keyTakenBy(none, *key, a.id); !other.empty()) why = "is already " + other + "'s";
-      if (why.empty()) s.choice.key = *key, s.keyStored = true;
+      if (!named) why = "names no key";
+      else if (std::string kept = keptKeyReason(key, a.id); !kept.empty()) why = "is refused (" + kept + ")";
+      else if (std::string other = keyTakenBy(none, key, a.id); !other.empty()) why = "is already " + other + "'s";
+      if (why.empty()) s.choice.key = key, s.keyStored = true;
       else warn("the stored " + kp + " \"" + name + "\" " + why + "; " + a.label + " keeps " + keyLabel(a.key));
     }
     if (prefs.hasKey(pp)) {
