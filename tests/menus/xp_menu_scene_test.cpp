@@ -11,6 +11,7 @@
 #include "menus/menu_fixture.h"
 #include "menus/xp_menu_world_manager.h"
 #include "rewards/prize_panels.h"
+#include "rewards/rewarded_ads_button.h"
 #include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/xp_settings.h"
@@ -42,6 +43,28 @@ class MenuSceneTest : public MenuTest {
   XPMenuWorldManager& nav() { return on<XPMenuWorldManager>("XPMenuWorldManager"); }
   void setMoney(int m) { ConfigurationDirector::Player::setMoney(m); }
 };
+
+// The shop's coins video and the prize's video change their label's size with what they offer; on a
+// phone's screen either size reads (14 pixels or more).
+TEST_F(MenuSceneTest, TheVideoButtonsLabelsReadOnAPhoneInBothTheirSizes) {
+  openMenu();
+  std::vector<RewardedAdsButton*> buttons;
+  engine.forEachObject([&](SceneObject& o) {
+    if (RewardedAdsButton* b = o.getComponent<RewardedAdsButton>()) buttons.push_back(b);
+  });
+  ASSERT_GE(buttons.size(), 2u);
+  for (const Vec2 screen : {Vec2(800.f, 360.f), Vec2(844.f, 390.f)})
+    for (const RewardedAdsButton* b : buttons) {
+      const Label* l = b->buttonText.get();
+      if (!l) l = b->object().getComponentInChildren<Label>(true);
+      ASSERT_NE(l, nullptr) << b->object().path();
+      const Canvas* canvas = l->object().getComponentInParent<Canvas>();
+      ASSERT_NE(canvas, nullptr);
+      for (int font : {b->fontSizeA, b->fontSizeB})
+        EXPECT_GE(static_cast<float>(font) * l->canvasScale().y * canvas->scaleFor(screen), 14.f)
+            << b->object().path() << " at font size " << font << " on " << screen.x << "x" << screen.y;
+    }
+}
 
 TEST_F(MenuSceneTest, EveryButtonIsKnownByItsNameAndPassesItsOwnName) {
   openMenu();
