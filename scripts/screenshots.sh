@@ -117,6 +117,10 @@ for size in 1280x720 800x360; do
   shot "course-one-play$s" "$size" 5 '{"t": 1.5, "click": "StartButton"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
   shot "course-one-pause$s" "$size" 4 '{"t": 1.5, "click": "StartButton"}
 {"t": 3, "key": "Escape"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
+  # The game-over screen of a game left to starve: with no video to offer, the score lines and the
+  # buttons; with one (seed 1 draws the offer), the video offer and its results line.
+  shot "level-gameover$s" "$size" 34 '{"t": 1.5, "click": "StartButton"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
+  shot "level-video-offer$s" "$size" 34 '{"t": 1.5, "click": "StartButton"}' 'CourseSelected="Level1"' -- --scene BuildLevel1 --ads fill
 done
 
 shot course-one-village 1280x720 9 '{"t": 1.5, "click": "StartButton"}
