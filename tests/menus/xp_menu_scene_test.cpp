@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "gameflow/game_manager.h"
@@ -64,6 +65,26 @@ TEST_F(MenuSceneTest, TheVideoButtonsLabelsReadOnAPhoneInBothTheirSizes) {
         EXPECT_GE(static_cast<float>(font) * l->canvasScale().y * canvas->scaleFor(screen), 14.f)
             << b->object().path() << " at font size " << font << " on " << screen.x << "x" << screen.y;
     }
+}
+
+// The shop's "Not enough money!" popup: its OK and its coins video a finger's width (48 pixels) apart
+// on a phone's screen.
+TEST_F(MenuSceneTest, TheNoCashPopupsButtonsKeepAFingersWidthApartOnAPhone) {
+  openMenu();
+  SceneObject* ok = nullptr;
+  SceneObject* video = nullptr;
+  engine.forEachObject([&](SceneObject& o) {  // the popup is closed: its objects are off
+    if (o.path() == "Canvas/ItemsMenu/NoCashPopup/ClosePopupsButton") ok = &o;
+    if (o.path() == "Canvas/ItemsMenu/NoCashPopup/MenuCoinsVideoButton") video = &o;
+  });
+  ASSERT_TRUE(ok && video);
+  const Vec4 a = ok->getComponent<Button>()->canvasRect();
+  const Vec4 b = video->getComponent<Button>()->canvasRect();
+  const float dx = std::max({0.f, b.x - (a.x + a.z), a.x - (b.x + b.z)});
+  const float dy = std::max({0.f, b.y - (a.y + a.w), a.y - (b.y + b.w)});
+  const Canvas* canvas = ok->getComponentInParent<Canvas>();
+  for (const Vec2 screen : {Vec2(800.f, 360.f), Vec2(844.f, 390.f)})
+    EXPECT_GE(std::sqrt(dx * dx + dy * dy) * canvas->scaleFor(screen), 48.f) << screen.x << "x" << screen.y;
 }
 
 TEST_F(MenuSceneTest, EveryButtonIsKnownByItsNameAndPassesItsOwnName) {
