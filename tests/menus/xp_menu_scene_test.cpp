@@ -67,24 +67,32 @@ TEST_F(MenuSceneTest, TheVideoButtonsLabelsReadOnAPhoneInBothTheirSizes) {
     }
 }
 
-// The shop's "Not enough money!" popup: its OK and its coins video a finger's width (48 pixels) apart
-// on a phone's screen.
-TEST_F(MenuSceneTest, TheNoCashPopupsButtonsKeepAFingersWidthApartOnAPhone) {
+// The menu's popups with a paying button beside another: the shop's "Not enough money!" (OK and its
+// coins video) and the free prize (COLLECT and its video) keep them a finger's width (48 pixels)
+// apart on a phone's screen.
+TEST_F(MenuSceneTest, ThePopupsPayingButtonsKeepAFingersWidthFromTheirNeighboursOnAPhone) {
   openMenu();
-  SceneObject* ok = nullptr;
-  SceneObject* video = nullptr;
-  engine.forEachObject([&](SceneObject& o) {  // the popup is closed: its objects are off
-    if (o.path() == "Canvas/ItemsMenu/NoCashPopup/ClosePopupsButton") ok = &o;
-    if (o.path() == "Canvas/ItemsMenu/NoCashPopup/MenuCoinsVideoButton") video = &o;
-  });
-  ASSERT_TRUE(ok && video);
-  const Vec4 a = ok->getComponent<Button>()->canvasRect();
-  const Vec4 b = video->getComponent<Button>()->canvasRect();
-  const float dx = std::max({0.f, b.x - (a.x + a.z), a.x - (b.x + b.z)});
-  const float dy = std::max({0.f, b.y - (a.y + a.w), a.y - (b.y + b.w)});
-  const Canvas* canvas = ok->getComponentInParent<Canvas>();
-  for (const Vec2 screen : {Vec2(800.f, 360.f), Vec2(844.f, 390.f)})
-    EXPECT_GE(std::sqrt(dx * dx + dy * dy) * canvas->scaleFor(screen), 48.f) << screen.x << "x" << screen.y;
+  const std::pair<const char*, const char*> pairs[] = {
+      {"Canvas/ItemsMenu/NoCashPopup/ClosePopupsButton", "Canvas/ItemsMenu/NoCashPopup/MenuCoinsVideoButton"},
+      {"Canvas/PrizePopup/Box/PrizeCollectButton", "Canvas/PrizePopup/Box/PrizeVideoButton"}};
+  for (const auto& [first, second] : pairs) {
+    SceneObject* a = nullptr;
+    SceneObject* b = nullptr;
+    engine.forEachObject([&](SceneObject& o) {  // the popups are closed: their objects are off
+      if (o.path() == first) a = &o;
+      if (o.path() == second) b = &o;
+    });
+    ASSERT_TRUE(a && b) << first << " and " << second;
+    const Vec4 ra = a->getComponent<Button>()->canvasRect();
+    const Vec4 rb = b->getComponent<Button>()->canvasRect();
+    const float dx = std::max({0.f, rb.x - (ra.x + ra.z), ra.x - (rb.x + rb.z)});
+    const float dy = std::max({0.f, rb.y - (ra.y + ra.w), ra.y - (rb.y + rb.w)});
+    const Canvas* canvas = a->getComponentInParent<Canvas>();
+    for (const Vec2 screen : {Vec2(800.f, 360.f), Vec2(844.f, 390.f)}) {
+      EXPECT_GE(std::sqrt(dx * dx + dy * dy) * canvas->scaleFor(screen), 48.f)
+          << first << " and " << second << " on " << screen.x << "x" << screen.y;
+    }
+  }
 }
 
 TEST_F(MenuSceneTest, EveryButtonIsKnownByItsNameAndPassesItsOwnName) {
