@@ -117,6 +117,16 @@ for size in 1280x720 800x360; do
   shot "course-one-play$s" "$size" 5 '{"t": 1.5, "click": "StartButton"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
   shot "course-one-pause$s" "$size" 4 '{"t": 1.5, "click": "StartButton"}
 {"t": 3, "key": "Escape"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
+  # The game-over screen of a game left to starve: with no video to offer, the score lines and the
+  # buttons; with one, the video offer and its results line, which half the screens draw (a window's
+  # frames take the time they take, so the draw is tried again under other seeds until it offers).
+  shot "level-gameover$s" "$size" 34 '{"t": 1.5, "click": "StartButton"}' 'CourseSelected="Level1"' -- --scene BuildLevel1
+  for seed in 1 2 3 4 5 6; do
+    shot "level-video-offer$s" "$size" 34 '{"t": 1.5, "click": "StartButton"}' 'CourseSelected="Level1"' -- \
+      --scene BuildLevel1 --ads fill --seed "$seed" -v >/dev/null
+    ! wanted "level-video-offer$s" || grep -q "Is ready video True" "$work/level-video-offer$s/out.log" && break
+  done
+  wanted "level-video-offer$s" && echo "$out/level-video-offer$s.png"
 done
 
 shot course-one-village 1280x720 9 '{"t": 1.5, "click": "StartButton"}

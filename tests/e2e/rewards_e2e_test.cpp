@@ -3,11 +3,14 @@
 // within 600 s of the last; the free prize every 900 s, paid once, also with the clock set back and
 // right again, and with its video, collect and reopen clicked at once; the share popup's one reward;
 // the continue video that brings the creature back; the coins video that pays only when watched to
-// the end, says why otherwise, then waits five minutes, and pays when clicked with the continue.
+// the end, says why otherwise, then waits five minutes, and pays when clicked with the continue; and
+// every video button pressed twice (in one frame, a frame apart, 90 ms apart) plays one video and
+// pays once.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "support/run_game.h"
 
@@ -18,6 +21,11 @@ struct Play {
   GameRun game;
   nlohmann::json values;  // the store after the run
   bool logged(const std::string& line) const { return game.err.find(line) != std::string::npos; }
+  int timesLogged(std::string_view line) const {
+    int n = 0;
+    for (std::size_t at = game.err.find(line); at != std::string::npos; at = game.err.find(line, at + 1)) ++n;
+    return n;
+  }
 };
 
 // One run on the install in `dir`, from the loader or from `scene`; the scene as it stood at the end
@@ -276,6 +284,56 @@ TEST(RewardsE2E, AfterAPaidVideoTheTimedButtonCountsDownFiveMinutes) {
   const std::string over = labelAtTheEnd(dir, label);
   EXPECT_TRUE(over == "50 Coins" || over == "100 Coins" || over == "150 Coins") << "the wait is over: " << over;
   EXPECT_EQ(intValue(later, "Player.Money"), money);  // and nothing was paid without a video
+}
+
+// A quick double press on each video button: the second press finds the video on and does nothing,
+// so the one video plays to its end and pays once, and no "Sorry Video Not Available" comes up over it
+// (a second show would fail with another advert showing, and that answer reached the same button).
+TEST(RewardsE2E, EveryVideoButtonPressedTwiceQuicklyPlaysOneVideoAndPaysOnce) {
+  struct Case {
+    const char* button;
+    std::vector<std::string> before;  // the clicks up to the button's screen
+    double at;                        // when the button is pressed
+    double seconds;
+    bool level;
+    bool installedBefore;  // the prize needs an install started 905 s earlier
+  };
+  const std::vector<std::string> toTheShopsNoCash = {
+      R"({"t":0.5,"click":"ConsentYesButton"})", R"({"t":3.0,"click":"MenuStartButton"})",
+      R"({"t":3.6,"click":"PlayerMenuButton"})", R"({"t":4.3,"click":"Item_Poison"})",
+      R"({"t":4.5,"click":"Canvas/ItemsMenu/ItemStats/DamageRow/BuyButton"})", R"({"t":5.0,"click":"BuyConfirmButton"})"};
+  const Case cases[] = {{"CoinsVideoButton", kStart, 36, 56, true, false},
+                        {"ContinueVideoButton", kStart, 36, 56, true, false},
+                        {"MenuCoinsVideoButton", toTheShopsNoCash, 6, 26, false, false},
+                        {"PrizeVideoButton", {R"({"t":4.5,"click":"AdCloseButton"})"}, 5, 24, false, true}};
+  for (const Case& c : cases)
+    // In one frame (a slow frame of a windowed game takes both), the next frame, 90 ms later.
+    for (double apart : {0.0, 1.0 / 30.0, 0.09}) {
+      SCOPED_TRACE(std::string(c.button) + ", " + std::to_string(apart) + " s apart");
+      const std::string dir = makeTempDir("hf-rewards-");
+      if (c.installedBefore && play(dir, "", {R"({"t":0.5,"click":"ConsentYesButton"})"}, 6).values.is_null()) return;
+      std::vector<std::string> script = c.before;
+      const std::string press = std::string(R"(,"click":")") + c.button + "\"}";
+      script.push_back(R"({"t":)" + std::to_string(c.at) + press);
+      script.push_back(R"({"t":)" + std::to_string(c.at + apart) + press);
+      Play p = play(dir, c.level ? "BuildLevel1" : "", script, c.seconds, c.installedBefore ? 905 : 0);
+      if (p.values.is_null()) return;
+      EXPECT_EQ(p.timesLogged("SHOW VIDEO"), 1);
+      EXPECT_EQ(p.timesLogged("Ads: video shown for"), 1);
+      EXPECT_FALSE(p.logged("another advert is showing"));
+      EXPECT_FALSE(p.logged("The ad did not finish due to an error."));
+      EXPECT_EQ(p.timesLogged("Ads: video for \"rewardedVideo\" ended: Finished"), 1);
+      const int money = intValue(p, "Player.Money");
+      if (std::string_view(c.button) == "ContinueVideoButton") {
+        EXPECT_EQ(p.timesLogged("Continue game"), 1);
+        EXPECT_FALSE(p.values.contains("PLAYER_LAST_WATCHED_REWARD_VIDEO"));
+      } else if (std::string_view(c.button) == "CoinsVideoButton") {
+        const int coins = money - intValue(p, "score");
+        EXPECT_TRUE(coins == 50 || coins == 100 || coins == 150) << coins;
+      } else {
+        EXPECT_EQ(money, 200) << "the shop's video pays 200, the prize's twice the first prize of 100";
+      }
+    }
 }
 
 }  // namespace

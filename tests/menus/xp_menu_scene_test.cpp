@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "gameflow/game_manager.h"
@@ -11,6 +12,7 @@
 #include "menus/menu_fixture.h"
 #include "menus/xp_menu_world_manager.h"
 #include "rewards/prize_panels.h"
+#include "rewards/rewarded_ads_button.h"
 #include "rewards/xp_time_nagging.h"
 #include "settings/configuration_director.h"
 #include "settings/xp_settings.h"
@@ -42,6 +44,56 @@ class MenuSceneTest : public MenuTest {
   XPMenuWorldManager& nav() { return on<XPMenuWorldManager>("XPMenuWorldManager"); }
   void setMoney(int m) { ConfigurationDirector::Player::setMoney(m); }
 };
+
+// The shop's coins video and the prize's video change their label's size with what they offer; on a
+// phone's screen either size reads (14 pixels or more).
+TEST_F(MenuSceneTest, TheVideoButtonsLabelsReadOnAPhoneInBothTheirSizes) {
+  openMenu();
+  std::vector<RewardedAdsButton*> buttons;
+  engine.forEachObject([&](SceneObject& o) {
+    if (RewardedAdsButton* b = o.getComponent<RewardedAdsButton>()) buttons.push_back(b);
+  });
+  ASSERT_GE(buttons.size(), 2u);
+  for (const Vec2 screen : {Vec2(800.f, 360.f), Vec2(844.f, 390.f)})
+    for (const RewardedAdsButton* b : buttons) {
+      const Label* l = b->buttonText.get();
+      if (!l) l = b->object().getComponentInChildren<Label>(true);
+      ASSERT_NE(l, nullptr) << b->object().path();
+      const Canvas* canvas = l->object().getComponentInParent<Canvas>();
+      ASSERT_NE(canvas, nullptr);
+      for (int font : {b->fontSizeA, b->fontSizeB})
+        EXPECT_GE(static_cast<float>(font) * l->canvasScale().y * canvas->scaleFor(screen), 14.f)
+            << b->object().path() << " at font size " << font << " on " << screen.x << "x" << screen.y;
+    }
+}
+
+// The menu's popups with a paying button beside another: the shop's "Not enough money!" (OK and its
+// coins video) and the free prize (COLLECT and its video) keep them a finger's width (48 pixels)
+// apart on a phone's screen.
+TEST_F(MenuSceneTest, ThePopupsPayingButtonsKeepAFingersWidthFromTheirNeighboursOnAPhone) {
+  openMenu();
+  const std::pair<const char*, const char*> pairs[] = {
+      {"Canvas/ItemsMenu/NoCashPopup/ClosePopupsButton", "Canvas/ItemsMenu/NoCashPopup/MenuCoinsVideoButton"},
+      {"Canvas/PrizePopup/Box/PrizeCollectButton", "Canvas/PrizePopup/Box/PrizeVideoButton"}};
+  for (const auto& [first, second] : pairs) {
+    SceneObject* a = nullptr;
+    SceneObject* b = nullptr;
+    engine.forEachObject([&](SceneObject& o) {  // the popups are closed: their objects are off
+      if (o.path() == first) a = &o;
+      if (o.path() == second) b = &o;
+    });
+    ASSERT_TRUE(a && b) << first << " and " << second;
+    const Vec4 ra = a->getComponent<Button>()->canvasRect();
+    const Vec4 rb = b->getComponent<Button>()->canvasRect();
+    const float dx = std::max({0.f, rb.x - (ra.x + ra.z), ra.x - (rb.x + rb.z)});
+    const float dy = std::max({0.f, rb.y - (ra.y + ra.w), ra.y - (rb.y + rb.w)});
+    const Canvas* canvas = a->getComponentInParent<Canvas>();
+    for (const Vec2 screen : {Vec2(800.f, 360.f), Vec2(844.f, 390.f)}) {
+      EXPECT_GE(std::sqrt(dx * dx + dy * dy) * canvas->scaleFor(screen), 48.f)
+          << first << " and " << second << " on " << screen.x << "x" << screen.y;
+    }
+  }
+}
 
 TEST_F(MenuSceneTest, EveryButtonIsKnownByItsNameAndPassesItsOwnName) {
   openMenu();
