@@ -108,6 +108,11 @@ for size in 1280x720 800x360; do
   shot "menu-courses$s" "$size" 7 "$to_courses"'
 {"t": 6, "click": "CourseNextButton"}' "$money"
   shot "menu-settings$s" "$size" 4.5 '{"t": 3, "click": "SettingsButton"}' "$money"
+  shot "menu-controls$s" "$size" 5.5 '{"t": 3, "click": "SettingsButton"}
+{"t": 4, "click": "ControlsButton"}' "$money"
+  shot "menu-buy-course$s" "$size" 7.5 "$to_courses"'
+{"t": 6, "click": "CourseNextButton"}
+{"t": 6.6, "click": "BuyCourseButton"}' Player.Money=5000
   shot "menu-highscore$s" "$size" 4.5 '{"t": 3, "click": "HighScoreButton"}' "$money" score=1840
   prize_due "menu-prize$s" "$size" 4.5 ''
   prize_due "menu-prize-collected$s" "$size" 5 '{"t": 4, "click": "PrizeCollectButton"}'

@@ -68,13 +68,16 @@ TEST_F(MenuSceneTest, TheVideoButtonsLabelsReadOnAPhoneInBothTheirSizes) {
 }
 
 // The menu's popups with a paying button beside another: the shop's "Not enough money!" (OK and its
-// coins video) and the free prize (COLLECT and its video) keep them a finger's width (48 pixels)
-// apart on a phone's screen.
+// coins video), the free prize (COLLECT and its video) and the three questions before buying (YES and
+// NO) keep them a finger's width (48 pixels) apart on a phone's screen.
 TEST_F(MenuSceneTest, ThePopupsPayingButtonsKeepAFingersWidthFromTheirNeighboursOnAPhone) {
   openMenu();
   const std::pair<const char*, const char*> pairs[] = {
       {"Canvas/ItemsMenu/NoCashPopup/ClosePopupsButton", "Canvas/ItemsMenu/NoCashPopup/MenuCoinsVideoButton"},
-      {"Canvas/PrizePopup/Box/PrizeCollectButton", "Canvas/PrizePopup/Box/PrizeVideoButton"}};
+      {"Canvas/PrizePopup/Box/PrizeCollectButton", "Canvas/PrizePopup/Box/PrizeVideoButton"},
+      {"Canvas/ItemsMenu/BuyPopup/BuyConfirmButton", "Canvas/ItemsMenu/BuyPopup/ClosePopupsButton"},
+      {"Canvas/PlayerMenu/BuyPlayerPopup/BuyPlayerConfirmButton", "Canvas/PlayerMenu/BuyPlayerPopup/BuyPlayerCloseButton"},
+      {"Canvas/LevelMenu/BuyCoursePopup/BuyCourseConfirmButton", "Canvas/LevelMenu/BuyCoursePopup/BuyCourseCloseButton"}};
   for (const auto& [first, second] : pairs) {
     SceneObject* a = nullptr;
     SceneObject* b = nullptr;
