@@ -23,7 +23,7 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-GameRun runGame(const std::vector<std::string>& args) {
+GameRun runGame(const std::vector<std::string>& args, const EnvChanges& env) {
   GameRun r;
   const std::string dir = makeTempDir("hf-run-");
   const std::string outPath = dir + "/out", errPath = dir + "/err";
@@ -33,6 +33,10 @@ GameRun runGame(const std::vector<std::string>& args) {
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
     dup2(err, 2);
+    for (const auto& [name, value] : env) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
     std::vector<char*> argv;
     std::string bin = gameBinary();
     argv.push_back(bin.data());
