@@ -14,7 +14,8 @@ set(web_left_out_tests
   SoundBankAhead.ThreadsAskingTogetherShareOneMaking  # two threads ask for one clip at once
   SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay  # SDL mixes on a thread of its own
   # A FIFO, the pipe between two processes: emscripten's file system makes a plain file instead.
-  LogFile.ALinkOrAFifoAtItsNameIsRefused
+  LogFile.ALinkOrAFifoAtItsNameIsRefusedAndLeftWhereItIs
+  SettingsFile.OnlyARegularFileWithinItsBoundIsRead
   HostilePrefFile.OnlyRegularFilesOfSaneSizeAreRead
   PrizePanelTest.APrizeIsPaidOnceWhenTheProcessIsKilledRightAfterThePayment)  # a forked child killed
 foreach(pattern IN LISTS web_left_out_files)
