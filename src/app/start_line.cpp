@@ -5,7 +5,7 @@
 #define HF_HAS_UNAME 1
 #endif
 
-#include "backends/sdl/sdl_paths.h"
+#include "backends/sdl/sdl_system_name.h"
 
 namespace hf {
 
