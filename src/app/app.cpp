@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/display_setup.h"
 #include "app/engine_setup.h"
+#include "app/start_line.h"
 #include "app/statics.h"
 #include "backends/sdl/sdl_paths.h"
 #include "platform/core/engine.h"
@@ -80,6 +81,9 @@ std::unique_ptr<AppRun> AppRun::start(const std::vector<std::string>& args, int&
   const CommandLine& o = parsed.options;
   if (o.help) {
     std::fputs(usageText(), stdout);
+    const std::string folder = userDataFolder(kAppMaker, kAppFolder);
+    std::printf("\nThe data folder on this machine (the preference store and the log, unless --data-dir says):\n  %s\n",
+                folder.empty() ? "none can be named here: give one with --data-dir DIR" : folder.c_str());
     return nullptr;
   }
   if (o.version) {
@@ -117,6 +121,12 @@ std::unique_ptr<AppRun> AppRun::start(const std::vector<std::string>& args, int&
   if (!engine.log().openFile(dataDir + "/hornfield.log", &why))
     std::fprintf(stderr, "hornfield: warning: cannot write the log file %s/hornfield.log (%s)\n", dataDir.c_str(),
                  why.c_str());
+  engine.log().setFirstLine(startLine(o, backendNamesFor(o), dataDir));
+  // From here a fatal error is in the log too, so a start that fails leaves its reason there.
+  const auto die = [&](const std::string& what, int code = 1) {
+    engine.log().write(LogLevel::Error, what, false);
+    return fail(code == 2 ? usageError(what) : fatal(what));
+  };
   engine.random().seed(o.seed);
   engine.setClock(std::make_unique<SystemClock>(o.clockOffset));
 
@@ -124,24 +134,23 @@ std::unique_ptr<AppRun> AppRun::start(const std::vector<std::string>& args, int&
   engine.setPrefs(std::make_unique<FilePrefStore>(dataDir + "/prefs.json", engine.log()));
 
   if (!o.headless && !displayAvailable())
-    return fail(fatal("no display found; run with --headless to play without a window (see --help)"));
+    return die("no display found; run with --headless to play without a window (see --help)");
 
   registerAllTypes();
   std::string error;
-  if (!engine.scenes().open(contentRoot(), error)) return fail(fatal(error));
+  if (!engine.scenes().open(contentRoot(), error)) return die(error);
   const std::string first = o.scene.empty() ? defaultScene(engine.scenes()) : o.scene;
-  if (first.empty()) return fail(fatal("the scene list is empty"));
+  if (first.empty()) return die("the scene list is empty");
   if (!engine.scenes().has(first)) {
     std::string names;
     for (const auto& n : engine.scenes().buildList()) names += (names.empty() ? "" : ", ") + n;
-    return fail(fatal("there is no scene named \"" + first + "\" (scenes: " + names + ")"));
+    return die("there is no scene named \"" + first + "\" (scenes: " + names + ")");
   }
 
   SetupResult setup = addSystems(engine, o);
-  if (!setup.ok)
-    return fail(setup.error.rfind("usage:", 0) == 0 ? usageError(setup.error.substr(6)) : fatal(setup.error));
+  if (!setup.ok) return setup.error.rfind("usage:", 0) == 0 ? die(setup.error.substr(6), 2) : die(setup.error);
 
-  if (!engine.scenes().loadNow(first, &error)) return fail(fatal(error));
+  if (!engine.scenes().loadNow(first, &error)) return die(error);
   return run;
 }
 

@@ -110,6 +110,7 @@ void AutoPlayer::pressScreens(std::vector<ScriptAction>& out) {
   if (pressesInARow_ >= kPressesThatChangeNothing) {
     // Pressed and pressed, and the screen stays as it was (a locked entry's OK): leave it for now.
     engine_.log().info("Autoplay: \"" + candidate_ + "\" changes nothing; leaving it alone");
+    std::erase_if(refusals_, [now](const Refusal& r) { return now >= r.until; });
     refusals_.push_back({candidate_, now + kLeaveAloneFor});
     candidate_.clear();
     pressesInARow_ = 0;
@@ -130,6 +131,7 @@ void AutoPlayer::pressScreens(std::vector<ScriptAction>& out) {
   a.kind = ScriptAction::Kind::Click;
   a.name = candidate_;
   out.push_back(std::move(a));
+  if (clicked_.size() >= 2 * kClickedKept) clicked_.erase(clicked_.begin(), clicked_.end() - kClickedKept);
   clicked_.push_back(candidate_);
   ++pressesInARow_;
   candidateSince_ = now;

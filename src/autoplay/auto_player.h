@@ -36,7 +36,9 @@ class AutoPlayer : public InputPolicy {
   void decide(std::vector<ScriptAction>& out) override;
 
   const CreaturePilot& pilot() const { return pilot_; }
-  // The buttons it clicked, in order (for tests and the log).
+  // The buttons it clicked, in order (for tests and the log): the last kClickedKept at least, so that
+  // hours of play keep no more than a few thousand names.
+  static constexpr std::size_t kClickedKept = 4096;
   const std::vector<std::string>& clicked() const { return clicked_; }
   // The button it would press on the screen as it stands (empty: none), without pressing it.
   std::string wantedButton();

@@ -23,9 +23,11 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-GameRun runGame(const std::vector<std::string>& args) { return runProgram(gameBinary(), args); }
+GameRun runGame(const std::vector<std::string>& args, const EnvChanges& env) {
+  return runProgram(gameBinary(), args, env);
+}
 
-GameRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env) {
   GameRun r;
   const std::string dir = makeTempDir("hf-run-");
   const std::string outPath = dir + "/out", errPath = dir + "/err";
@@ -35,6 +37,10 @@ GameRun runProgram(const std::string& program, const std::vector<std::string>& a
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
     dup2(err, 2);
+    for (const auto& [name, value] : env) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
     std::vector<char*> argv;
     std::string bin = program;
     argv.push_back(bin.data());

@@ -1,6 +1,8 @@
 // Runs the built game binary with arguments and collects its exit status and output.
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -13,8 +15,11 @@ struct GameRun {
   std::string err;
 };
 
-GameRun runGame(const std::vector<std::string>& args);
+// Environment changes for the child's process alone: a name with a value sets it, without one unsets it.
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+GameRun runGame(const std::vector<std::string>& args, const EnvChanges& env = {});
 // Any program, by its path, the same way.
-GameRun runProgram(const std::string& program, const std::vector<std::string>& args);
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env = {});
 
 }  // namespace hf::test

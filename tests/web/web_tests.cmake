@@ -15,7 +15,8 @@ set(web_left_out_tests
   SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay  # SDL mixes on a thread of its own
   SdlEventsTest.*  # SDL's browser port starts its events from the page (navigator), which node lacks
   # A FIFO, the pipe between two processes: emscripten's file system makes a plain file instead.
-  LogFile.ALinkOrAFifoAtItsNameIsRefused
+  LogFile.ALinkOrAFifoAtItsNameIsRefusedAndLeftWhereItIs
+  SettingsFile.OnlyARegularFileWithinItsBoundIsRead
   HostilePrefFile.OnlyRegularFilesOfSaneSizeAreRead
   PrizePanelTest.APrizeIsPaidOnceWhenTheProcessIsKilledRightAfterThePayment)  # a forked child killed
 foreach(pattern IN LISTS web_left_out_files)

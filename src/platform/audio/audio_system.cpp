@@ -138,6 +138,8 @@ void AudioSystem::play(std::string_view event, float volume, float delay, float 
   params.delay = delay;
   params.startTime = startTime;
   if (VoiceId id = state_->mixer.start(params)) state_->eventVoices.push_back({std::string(event), id});
+  // Trimmed by halves, so that keeping the last ones costs nothing per event.
+  if (played_.size() >= 2 * kPlayedKept) played_.erase(played_.begin(), played_.end() - kPlayedKept);
   played_.push_back(std::string(event));
 }
 

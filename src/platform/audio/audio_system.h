@@ -74,7 +74,9 @@ class AudioSystem : public EngineSystem {
   void setBusVolume(AudioBus bus, float volume);
   float busVolume(AudioBus bus) const;
 
-  // Every event started since the last clear, in order (tests read this).
+  // The events started since the last clear, in order (tests read this): the last kPlayedKept at
+  // least, so that hours of play keep no more than a few thousand names.
+  static constexpr std::size_t kPlayedKept = 4096;
   const std::vector<std::string>& playedEvents() const { return played_; }
   void clearPlayedEvents() { played_.clear(); }
 

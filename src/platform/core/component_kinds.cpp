@@ -33,6 +33,9 @@ bool KindList::add(Component& c) {
   auto& slots = *c.kindSlots_;
   for (const Component::KindSlot& s : slots)
     if (s.list == this) return false;
+  // A list nobody walks closes its holes here, once they are as many as its members, so that it
+  // holds no more than twice what it has whatever comes and goes.
+  if (holes_ && walking_ == 0 && items_.size() >= 2 * count_ + 16) compact();
   slots.push_back({this, items_.size()});
   items_.push_back(&c);
   ++count_;
@@ -70,6 +73,7 @@ void KindList::compact() {
 
 const std::vector<Component*>& KindList::inSceneOrder() {
   if (sortedAt_ == changes_ && sortedMoves_ == *sceneMoves_) return sorted_;
+  if (walking_ == 0) compact();
   sorted_.clear();
   for (Component* c : items_)
     if (c) sorted_.push_back(c);

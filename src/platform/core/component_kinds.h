@@ -45,6 +45,8 @@ class KindList {
   // joined or left, or objects moved in the scene.
   const std::vector<Component*>& inSceneOrder();
   std::size_t size() const { return count_; }
+  // Members and the holes left by those gone, not yet closed (tests read it).
+  std::size_t slotsHeld() const { return items_.size(); }
 
  private:
   friend class ComponentKinds;

@@ -1,74 +1,74 @@
 #include "platform/core/log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <ctime>
 
 namespace hf {
 
-Log::~Log() {
-  if (file_) std::fclose(file_);
+Log::~Log() { flush(); }
+
+bool Log::openFile(const std::string& path, std::string* why, const LogFileRules& rules) {
+  return file_.open(path, rules, why);
 }
 
-bool Log::openFile(const std::string& path, std::string* why) {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  const auto fail = [&](std::string reason) {
-    if (why) *why = std::move(reason);
-    return false;
-  };
-  // Non-blocking so that a FIFO at the name cannot hang the start; O_NOFOLLOW so that a planted
-  // link cannot make the game append to some other file.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == ELOOP) return fail("it is a symbolic link");
-    if (errno == ENXIO) return fail("it is not a regular file");  // a FIFO nobody reads
-    return fail(std::strerror(errno));
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail("it is not a regular file");
-  }
-  ::fcntl(fd, F_SETFL, O_APPEND);
-  file_ = ::fdopen(fd, "a");
-  if (!file_) {
-    const int err = errno;
-    ::close(fd);
-    return fail(std::strerror(err));
-  }
-  return true;
+std::string Log::stamp() {
+  using namespace std::chrono;
+  const system_clock::time_point now = clock_();
+  const std::time_t t = system_clock::to_time_t(now);
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[40];
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(text + n, sizeof text - n, ".%03d ", static_cast<int>(ms < 0 ? ms + 1000 : ms));
+  return text;
 }
 
-namespace {
-const char* prefixOf(LogLevel level) {
-  return level == LogLevel::Warning ? "warning: " : level == LogLevel::Error ? "error: " : "";
+double Log::seconds() {
+  return std::chrono::duration<double>(clock_().time_since_epoch()).count();
 }
-}  // namespace
 
-void Log::write(LogLevel level, std::string_view line) {
-  const char* prefix = prefixOf(level);
-  if (file_) {
-    std::fprintf(file_, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
-    std::fflush(file_);
-  }
-  if (echo_ || level == LogLevel::Error) {
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
-  }
+void Log::setFirstLine(std::string_view line) {
+  if (!file_.isOpen()) return;
+  file_.setFirstLine(stamp() + std::string(line) + "\n");
+}
+
+void Log::emit(const LogRepeats::Out& out, bool echo) {
+  const char* prefix = out.counted ? "" : logPrefix(out.level);
+  if (file_.isOpen()) file_.write(stamp() + prefix + out.text + "\n");
+  if (echo && (echo_ || out.level == LogLevel::Error))
+    std::fprintf(stderr, "%s%s\n", prefix, out.text.c_str());
+}
+
+void Log::write(LogLevel level, std::string_view line, bool echo) {
   if (keep_) {
     lines_.emplace_back(line);
     levels_.push_back(level);
   }
+  if (!file_.isOpen() && !echo_ && level != LogLevel::Error) return;
+  std::string cut;
+  if (line.size() > kMaxLineBytes) {
+    cut.assign(line.substr(0, kMaxLineBytes));
+    cut += " [cut: " + LogRepeats::grouped(line.size() - kMaxLineBytes) + " more bytes]";
+    line = cut;
+  }
+  pending_.clear();
+  repeats_.take(level, line, seconds(), pending_);
+  for (const auto& out : pending_) emit(out, echo);
+}
+
+void Log::flush() {
+  pending_.clear();
+  repeats_.flush(pending_);
+  for (const auto& out : pending_) emit(out, true);
+  pending_.clear();
 }
 
 std::vector<std::string> Log::problems() const {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (levels_[i] != LogLevel::Info) out.push_back(prefixOf(levels_[i]) + lines_[i]);
+    if (levels_[i] != LogLevel::Info) out.push_back(logPrefix(levels_[i]) + lines_[i]);
   return out;
 }
 

@@ -1,21 +1,19 @@
 #include "platform/core/settings_file.h"
 
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/prefs/pref_file_io.h"
 
 namespace hf {
 
 bool readSettingsFile(const std::string& path, SettingsTable& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  FileBytes file = readRegularFile(path, kMaxSettingsFileBytes);
+  if (file.state != FileBytes::State::Read) {
+    error = path + ": cannot be read (" + file.error + ")";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json root = nlohmann::json::parse(file.bytes, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     error = path + ": not a JSON object of settings";
     return false;

@@ -23,6 +23,19 @@ TEST_F(AudioSystemTest, AnEventPlaysUntilItsClipEnds) {
   EXPECT_TRUE(audio.eventVoices("Score").empty());
 }
 
+// Hours of play start hundreds of thousands of events: the list tests read keeps the last few
+// thousand, in order, rather than every one.
+TEST_F(AudioSystemTest, TheEventsPlayedAreKeptToTheLastFewThousand) {
+  const std::size_t plays = 10 * AudioSystem::kPlayedKept;
+  for (std::size_t i = 0; i < plays; ++i) audio.play(i % 2 ? "Score" : "TrackHit");
+  const auto& played = audio.playedEvents();
+  EXPECT_GE(played.size(), AudioSystem::kPlayedKept);
+  EXPECT_LE(played.size(), 2 * AudioSystem::kPlayedKept);
+  EXPECT_LE(played.capacity(), 2 * AudioSystem::kPlayedKept);
+  for (std::size_t i = 0; i < played.size(); ++i)
+    ASSERT_EQ(played[played.size() - 1 - i], i % 2 ? "TrackHit" : "Score") << "the newest last, in order";
+}
+
 TEST_F(AudioSystemTest, ALoopingEventPlaysUntilStoppedAndTheFadeOutEndsIt) {
   audio.play("Foot");
   run(3.0);

@@ -182,6 +182,34 @@ TEST_F(ComponentKindsTest, MembersMayLeaveAndJoinDuringAWalk) {
   EXPECT_EQ(engine.kinds().enabled<Ball>().size(), 4u);
 }
 
+// Hours of play make and lose hundreds of thousands of components: a list read only in scene order
+// (the lights, texts, canvases a frame draws), or not read at all, holds no more than about twice its
+// members, not a hole for every component that ever came and went.
+TEST_F(ComponentKindsTest, AListHoldsAboutTwiceItsMembersWhateverCameAndWent) {
+  KindList& sorted = engine.kinds().enabled<Ball>();
+  KindList& unread = engine.kinds().awake<Block>();
+  SceneObject& stays = engine.createObject("Stays");
+  add<Ball>(stays, "kept ball");
+  add<Block>(stays, "kept block");
+  for (int load = 0; load < 500; ++load) {
+    SceneObject& level = engine.createObject("Level");
+    for (int i = 0; i < 20; ++i) {
+      SceneObject& o = engine.createObject("Thing", &level);
+      add<Ball>(o, "ball");
+      add<Block>(o, "block");
+    }
+    frames(1);
+    if (load % 10 == 0) {
+      EXPECT_EQ(sorted.inSceneOrder().size(), 21u);
+    }
+    engine.destroyImmediate(level);
+  }
+  EXPECT_EQ(labels(sorted.inSceneOrder()), std::vector<std::string>({"kept ball"}));
+  EXPECT_EQ(unread.size(), 1u);
+  EXPECT_LE(sorted.slotsHeld(), 2 * 21u + 16) << "holes of every ball that ever was";
+  EXPECT_LE(unread.slotsHeld(), 2 * 21u + 16) << "holes of every block that ever was";
+}
+
 // A run of changes; after each, finding by type, name and tag must answer as a walk of the scene does.
 TEST_F(ComponentKindsTest, FindingAnswersAsAWalkOfTheSceneDoes) {
   SceneObject& a = engine.createObject("Twin");
