@@ -105,7 +105,7 @@ void LogFile::write(std::string_view line) {
     close();
     std::string why;
     if (!refusalOf(path_).empty() || !moveDown(&why) || !openHere(&why)) {
-      std::fprintf(stderr, "hornfield: warning: the log file %s is full and cannot be moved on (%s); no more is logged there\n",
+      std::fprintf(stderr, "warning: the log file %s is full and cannot be moved on (%s); no more is logged there\n",
                    path_.c_str(), why.empty() ? "something else is at its name" : why.c_str());
       close();
       return;

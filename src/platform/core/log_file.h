@@ -1,5 +1,5 @@
 // The log's file on disk: bounded in size, and kept for the last few runs. At the start of a run the
-// earlier logs move one name down (hornfield.log to hornfield.log.1, .1 to .2; the oldest goes), and so
+// earlier logs move one name down (game.log to game.log.1, .1 to .2; the oldest goes), and so
 // they do whenever the file grows past its bound, the new file opening with the run's first line again.
 // Only a regular file is written to: a link, a FIFO or anything else at the name is refused, never
 // followed, moved or waited on. POSIX calls.
