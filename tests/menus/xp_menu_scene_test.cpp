@@ -78,7 +78,9 @@ TEST_F(MenuSceneTest, ThePopupsPayingButtonsKeepAFingersWidthFromTheirNeighbours
       {"Canvas/ItemsMenu/BuyPopup/BuyConfirmButton", "Canvas/ItemsMenu/BuyPopup/ClosePopupsButton"},
       {"Canvas/PlayerMenu/BuyPlayerPopup/BuyPlayerConfirmButton", "Canvas/PlayerMenu/BuyPlayerPopup/BuyPlayerCloseButton"},
       {"Canvas/LevelMenu/BuyCoursePopup/BuyCourseConfirmButton", "Canvas/LevelMenu/BuyCoursePopup/BuyCourseCloseButton"}};
-  for (const auto& [first, second] : pairs) {
+  for (const auto& pair : pairs) {
+    const char* const first = pair.first;  // plain names: clang 14 lets a lambda capture no binding
+    const char* const second = pair.second;
     SceneObject* a = nullptr;
     SceneObject* b = nullptr;
     engine.forEachObject([&](SceneObject& o) {  // the popups are closed: their objects are off
