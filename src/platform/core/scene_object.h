@@ -57,6 +57,8 @@ class SceneObject : public Tracked {
   void keepAcrossScenes();
   bool keptAcrossScenes() const { return persistent_; }
   bool destroyQueued() const { return destroyQueued_; }
+  // Orders it among its siblings (or the tops): later in their list, higher.
+  std::uint64_t siblingPlace() const { return place_; }
 
   template <class T, class... Args>
   T* addComponent(Args&&... args);

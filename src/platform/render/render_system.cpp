@@ -130,7 +130,7 @@ void RenderSystem::draw() {
   frame_.screen = renderer_->drawableSize();
   if (renderer_->wantsFrames()) {  // a renderer that draws nothing is not given a frame to draw
     collectScene();
-    buildUiCommands(engine_, frame_.screen, frame_.ui);
+    buildUiCommands(engine_, frame_.screen, frame_.ui, &uiVisits_);
   }
   gui_.beginFrame(frame_.screen);
 }

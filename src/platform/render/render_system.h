@@ -17,6 +17,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_draw_list.h"
 
 namespace hf {
 
@@ -78,6 +79,7 @@ class RenderSystem : public EngineSystem {
   };
   std::vector<ItemCache> itemCaches_;  // per item of the frame
   std::vector<std::uint32_t> casters_, receivers_;
+  UiVisits uiVisits_;
   struct RecentSlot {
     const MeshData* mesh = nullptr;
     std::uint32_t index = 0;
