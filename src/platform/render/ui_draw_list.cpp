@@ -173,10 +173,10 @@ void drawFocus(Emitter& e, const UiElement& el) {
 }  // namespace
 
 void UiVisits::build(Engine& engine) {
-  marked_.clear();
   edges_.clear();
+  const std::uint64_t stamp = engine.nextStamp();
   engine.kinds().enabled<UiElement>().forEach<UiElement>([&](UiElement& el) {
-    for (const SceneObject* o = &el.object(); o && marked_.insert(o).second;) {
+    for (const SceneObject* o = &el.object(); o && o->markOnce(stamp);) {
       const SceneObject* p = o->parent();
       if (p) edges_.emplace_back(p, o);
       o = p;

@@ -2,7 +2,6 @@
 // maps canvas units to screen pixels. Pure code: tests read the commands without a GPU.
 #pragma once
 #include <span>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,7 +36,6 @@ class UiVisits {
   std::span<const Edge> childrenOf(const SceneObject& o) const;
 
  private:
-  std::unordered_set<const SceneObject*> marked_;
   std::vector<Edge> edges_;  // by parent, then by the child's place among its siblings
 };
 
