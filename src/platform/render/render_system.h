@@ -29,6 +29,8 @@ class RenderSystem : public EngineSystem {
   // Round primitives smaller than these on screen (radius in pixels) get fewer facets.
   static constexpr float kReducedDetailPixels = 60.f, kMinimalDetailPixels = 20.f;
 
+  struct Ground;  // a surface that takes blob shadows
+
   RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer);
   ~RenderSystem() override;
 
@@ -90,6 +92,8 @@ class RenderSystem : public EngineSystem {
   std::vector<std::pair<const MeshData*, Mat4>> groundsNow_, groundsThen_;
   Vec3 fallThen_{0.f};
   std::uint64_t groundsStamp_ = 0;
+  std::vector<Ground> grounds_;      // made for the shadows placed at groundsMadeAt_
+  std::uint64_t groundsMadeAt_ = 0;  // 0: none made
 };
 
 }  // namespace hf
