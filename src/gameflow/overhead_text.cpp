@@ -56,7 +56,11 @@ void XPOverheadText::update() {
 void XPOverheadText::letBarRest(bool rest) {
   if (barResting_ == rest) return;
   barResting_ = rest;
-  if (EnemyHealthBar* b = healthBar.get()) b->pauseFrameHooks(rest);
+  if (EnemyHealthBar* b = healthBar.get()) {
+    b->pauseFrameHooks(rest);
+    // Switched off, the hidden slider is not even visited when the UI is drawn (a level has many).
+    if (Slider* s = b->slider.get()) s->setEnabled(!rest);
+  }
   if (FollowTarget* f = follow_.get()) f->pauseFrameHooks(rest);
 }
 

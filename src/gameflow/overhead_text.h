@@ -35,7 +35,7 @@ class XPOverheadText : public Component {
 
  private:
   // A bar nobody can see (the creature is far, and it has hidden itself) sits out its per-frame
-  // calls until the creature comes near again: a level has many of them.
+  // calls, its slider switched off, until the creature comes near again: a level has many of them.
   void letBarRest(bool rest);
   Ref<Label> overheadText_;
   Ref<SceneObject> bar_;

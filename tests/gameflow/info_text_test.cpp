@@ -99,6 +99,7 @@ TEST_F(InfoTextTest, AFarBarRestsAndComesBackShowingTheHealthOfNow) {
   EXPECT_FLOAT_EQ(slider.color.a, 0.f);
   EXPECT_TRUE(bar.frameHooksPaused());
   EXPECT_TRUE(follow.frameHooksPaused());
+  EXPECT_FALSE(slider.enabled());  // the UI pass does not even visit it
   Health& health = *overhead->getComponent<Health>();
   health.currentHealth = health.startHealth * 0.5f;
   frames(1);
@@ -106,6 +107,7 @@ TEST_F(InfoTextTest, AFarBarRestsAndComesBackShowingTheHealthOfNow) {
   frames(1);
   EXPECT_FALSE(bar.frameHooksPaused());
   EXPECT_FALSE(follow.frameHooksPaused());
+  EXPECT_TRUE(slider.enabled());
   EXPECT_FLOAT_EQ(slider.color.a, 1.f);
   EXPECT_FLOAT_EQ(slider.value(), health.currentHealth);
 }

@@ -14,13 +14,19 @@ struct SdlAudioOutput::Counters {
 
 SdlAudioOutput::SdlAudioOutput() : counters_(std::make_unique<Counters>()) {}
 
-SdlAudioOutput::~SdlAudioOutput() { close(); }
+SdlAudioOutput::~SdlAudioOutput() {
+  close();
+  if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 bool SdlAudioOutput::open(int sampleRate, int channels) {
   if (device_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    failure_ = SDL_GetError();
-    return false;
+  if (!subsystemUp_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure_ = SDL_GetError();
+      return false;
+    }
+    subsystemUp_ = true;
   }
   SDL_AudioSpec want{};
   want.freq = sampleRate;
@@ -33,8 +39,9 @@ bool SdlAudioOutput::open(int sampleRate, int channels) {
   // SDL converts for us if the card wants another format; the rate and channels stay ours.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!device_) {
+    // SDL's audio stays up until this output goes: quitting it waits for ALSA's device watcher
+    // (up to 0.1 s), which would hold up the start of a game without a sound card.
     failure_ = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   rate_ = sampleRate;
@@ -52,6 +59,7 @@ void SdlAudioOutput::close() {
   device_ = 0;
   ring_.reset();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystemUp_ = false;
 }
 
 void SdlAudioOutput::setPaused(bool paused) {

@@ -31,6 +31,7 @@ class SdlAudioOutput : public AudioOutput {
   static void callback(void* self, std::uint8_t* stream, int bytes);
 
   std::uint32_t device_ = 0;
+  bool subsystemUp_ = false;  // SDL's audio, kept up after a failed open until this output goes
   int channels_ = 2;
   int rate_ = 44100;
   int targetFrames_ = 2646;  // 60 ms at 44.1 kHz

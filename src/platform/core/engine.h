@@ -63,6 +63,8 @@ class Engine {
   ComponentKinds& kinds() { return kinds_; }
   ObjectIndex& objectIndex() { return objectIndex_; }
   std::uint64_t nextScenePlace() { return ++scenePlaces_; }
+  // A number never handed out before, for marks on objects that must not be taken for older ones.
+  std::uint64_t nextStamp() { return ++stamps_; }
   // Counts changes to the contact hooks of the engine's objects (components with contact hooks joining
   // or leaving), so physics may keep what it worked out from them until the count moves.
   const std::uint64_t& contactHooksVersion() const { return contactHooksVersion_; }
@@ -168,6 +170,7 @@ class Engine {
   ObjectIndex objectIndex_;
   ComponentKinds kinds_{*this};
   std::uint64_t scenePlaces_ = 0;
+  std::uint64_t stamps_ = 0;
   std::uint64_t contactHooksVersion_ = 1;
   std::uint64_t layoutVersion_ = 1;
   SceneManager scenes_{*this};

@@ -57,6 +57,14 @@ class SceneObject : public Tracked {
   void keepAcrossScenes();
   bool keptAcrossScenes() const { return persistent_; }
   bool destroyQueued() const { return destroyQueued_; }
+  // Orders it among its siblings (or the tops): later in their list, higher.
+  std::uint64_t siblingPlace() const { return place_; }
+  // A walk's mark (a number from Engine::nextStamp): true when the object did not bear it yet.
+  bool markOnce(std::uint64_t stamp) const {
+    if (mark_ == stamp) return false;
+    mark_ = stamp;
+    return true;
+  }
 
   template <class T, class... Args>
   T* addComponent(Args&&... args);
@@ -125,6 +133,7 @@ class SceneObject : public Tracked {
   std::uint32_t contactHooks_ = 0;
   MoveWatcher* moveWatcher_ = nullptr;
   std::uint64_t place_ = 0;  // orders siblings: later in the list, higher
+  mutable std::uint64_t mark_ = 0;  // see markOnce
   std::size_t nameSlot_ = 0, tagSlot_ = 0;  // in the engine's index by name and by tag
   std::vector<std::unique_ptr<Component>> components_;
   // The type of each component, side by side with them: looking for a kind reads only this list.

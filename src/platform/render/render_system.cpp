@@ -28,9 +28,12 @@ MeshBounds worldBounds(const MeshBounds& local, const Mat4& model) {
   return out;
 }
 
+}  // namespace
+
 // A surface that takes blob shadows: a built-in plane, the built-in terrain or a mesh of ground from a
 // grid of heights, however placed.
-struct Ground {
+struct RenderSystem::Ground {
+  std::shared_ptr<const MeshData> mesh;  // kept alive while the grid below is pointed at
   bool terrain = false;
   const GroundGrid* grid = nullptr;
   MeshBounds area;  // in the world: nothing outside it in x and z lies on this ground
@@ -57,6 +60,10 @@ struct Ground {
     return y;
   }
 };
+
+namespace {
+
+using Ground = RenderSystem::Ground;
 
 // The blob shadow of a caster with these world bounds on the highest ground below it, if any.
 bool shadowBelow(const MeshBounds& b, const Vec3& fall, const std::vector<Ground>& grounds, FrameShadow& out) {
@@ -130,7 +137,7 @@ void RenderSystem::draw() {
   frame_.screen = renderer_->drawableSize();
   if (renderer_->wantsFrames()) {  // a renderer that draws nothing is not given a frame to draw
     collectScene();
-    buildUiCommands(engine_, frame_.screen, frame_.ui);
+    buildUiCommands(engine_, frame_.screen, frame_.ui, &uiVisits_);
   }
   gui_.beginFrame(frame_.screen);
 }
@@ -288,12 +295,16 @@ void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const
     ++groundsStamp_;
   }
 
-  std::vector<Ground> grounds;  // made only when a shadow is to be placed again
+  // The grounds are made when a shadow is to be placed again, and kept while they stay the same.
+  std::vector<Ground>& grounds = grounds_;
+  if (groundsMadeAt_ != groundsStamp_) grounds.clear();
   const std::shared_ptr<const MeshData> terrain = meshes_.get("heightfield");
   auto makeGrounds = [&] {
+    groundsMadeAt_ = groundsStamp_;
     for (std::uint32_t i : receivers) {
       const FrameMesh& item = frame_.items[i];
       Ground g;
+      g.mesh = frame_.meshes[item.mesh];
       g.area = worldBounds(boundsOf(frame_.meshes[item.mesh]), item.model);
       g.terrain = frame_.meshes[item.mesh] == terrain;
       if (!g.terrain && frame_.meshes[item.mesh] != meshes_.get("plane")) g.grid = frame_.meshes[item.mesh]->ground.get();
@@ -308,7 +319,7 @@ void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const
   for (std::uint32_t i : casters) {
     MeshRenderer::DrawCache& dc = *itemCaches_[i].cache;
     if (dc.shadowGrounds != groundsStamp_) {
-      if (grounds.empty()) makeGrounds();
+      if (groundsMadeAt_ != groundsStamp_) makeGrounds();
       const FrameMesh& item = frame_.items[i];
       if (!dc.haveBounds) {
         dc.bounds = worldBounds(boundsOf(frame_.meshes[item.mesh]), item.model);

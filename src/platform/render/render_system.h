@@ -17,6 +17,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_draw_list.h"
 
 namespace hf {
 
@@ -27,6 +28,8 @@ class RenderSystem : public EngineSystem {
  public:
   // Round primitives smaller than these on screen (radius in pixels) get fewer facets.
   static constexpr float kReducedDetailPixels = 60.f, kMinimalDetailPixels = 20.f;
+
+  struct Ground;  // a surface that takes blob shadows
 
   RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer);
   ~RenderSystem() override;
@@ -78,6 +81,7 @@ class RenderSystem : public EngineSystem {
   };
   std::vector<ItemCache> itemCaches_;  // per item of the frame
   std::vector<std::uint32_t> casters_, receivers_;
+  UiVisits uiVisits_;
   struct RecentSlot {
     const MeshData* mesh = nullptr;
     std::uint32_t index = 0;
@@ -88,6 +92,8 @@ class RenderSystem : public EngineSystem {
   std::vector<std::pair<const MeshData*, Mat4>> groundsNow_, groundsThen_;
   Vec3 fallThen_{0.f};
   std::uint64_t groundsStamp_ = 0;
+  std::vector<Ground> grounds_;      // made for the shadows placed at groundsMadeAt_
+  std::uint64_t groundsMadeAt_ = 0;  // 0: none made
 };
 
 }  // namespace hf

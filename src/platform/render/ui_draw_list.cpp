@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -141,7 +142,7 @@ void drawElement(Emitter& e, const UiElement& el, const float* groupAlpha) {
   }
 }
 
-void drawTree(Emitter& e, const SceneObject& o, bool isRoot, const float* groupAlpha) {
+void drawTree(Emitter& e, const UiVisits& visits, const SceneObject& o, bool isRoot, const float* groupAlpha) {
   if (!o.activeInHierarchy()) return;
   if (!isRoot && o.getComponent<Canvas>()) return;  // drawn as a canvas of its own
   float mine;
@@ -152,7 +153,7 @@ void drawTree(Emitter& e, const SceneObject& o, bool isRoot, const float* groupA
   for (const auto& c : o.components())
     if (auto* el = std::as_const(*c).as<UiElement>(); el && el->enabled() && !o.destroyQueued())
       drawElement(e, *el, groupAlpha);
-  for (const auto& child : o.children()) drawTree(e, *child, false, groupAlpha);
+  for (const UiVisits::Edge& child : visits.childrenOf(o)) drawTree(e, visits, *child.second, false, groupAlpha);
 }
 
 // The keyboard and pad focus: a bright frame just outside the control.
@@ -171,9 +172,32 @@ void drawFocus(Emitter& e, const UiElement& el) {
 
 }  // namespace
 
+void UiVisits::build(Engine& engine) {
+  edges_.clear();
+  const std::uint64_t stamp = engine.nextStamp();
+  engine.kinds().enabled<UiElement>().forEach<UiElement>([&](UiElement& el) {
+    for (const SceneObject* o = &el.object(); o && o->markOnce(stamp);) {
+      const SceneObject* p = o->parent();
+      if (p) edges_.emplace_back(p, o);
+      o = p;
+    }
+  });
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) {
+    return a.first != b.first ? std::less<>()(a.first, b.first) : a.second->siblingPlace() < b.second->siblingPlace();
+  });
+}
+
+std::span<const UiVisits::Edge> UiVisits::childrenOf(const SceneObject& o) const {
+  const auto lo = std::lower_bound(edges_.begin(), edges_.end(), &o,
+                                   [](const Edge& e, const SceneObject* p) { return std::less<>()(e.first, p); });
+  auto hi = lo;
+  while (hi != edges_.end() && hi->first == &o) ++hi;
+  return {lo, hi};
+}
+
 CanvasMapping canvasMapping(const Canvas& canvas, const Vec2& screen) { return {canvas.scaleFor(screen)}; }
 
-void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>& out) {
+void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>& out, UiVisits* visits) {
   std::vector<Canvas*> canvases;  // from the list of enabled canvases, in scene order
   for (Component* c : engine.kinds().enabled<Canvas>().inSceneOrder()) canvases.push_back(static_cast<Canvas*>(c));
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -183,12 +207,15 @@ void buildUiCommands(Engine& engine, const Vec2& screen, std::vector<UiCommand>&
   // screen takes it over) but not the frame.
   const UiElement* focus = ui && ui->navigation().focusVisible() ? ui->navigation().focus() : nullptr;
   if (focus && !ui->navigation().onShow(*focus)) focus = nullptr;
+  UiVisits own;
+  if (!visits) visits = &own;
+  visits->build(engine);
   for (Canvas* canvas : canvases) {
     Emitter e{out, canvasMapping(*canvas, screen)};
     const SceneObject* above = canvas->object().parent();
     const CanvasGroup* group = above ? above->getComponentInParent<CanvasGroup>() : nullptr;
     const float groupAlpha = group ? group->effectiveAlpha() : 1.f;
-    drawTree(e, canvas->object(), true, group ? &groupAlpha : nullptr);
+    drawTree(e, *visits, canvas->object(), true, group ? &groupAlpha : nullptr);
     if (focus && focus->canvas() == canvas && focus->isActiveAndEnabled()) drawFocus(e, *focus);
   }
 }

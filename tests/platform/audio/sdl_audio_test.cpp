@@ -1,5 +1,6 @@
 // The SDL sound-card output, on SDL's dummy driver (no sound card needed) and on a driver that
 // does not exist (the no-device path).
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,7 +13,10 @@ namespace {
 
 class SdlAudioTest : public testing::Test {
  protected:
-  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
 };
 
 TEST_F(SdlAudioTest, OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay) {
@@ -41,6 +45,22 @@ TEST_F(SdlAudioTest, NoDeviceFailsWithAReason) {
   EXPECT_FALSE(out.failureReason().empty());
   EXPECT_FALSE(out.wantsSamples());
   out.close();  // harmless
+}
+
+// A device that will not open leaves SDL's audio up until the output goes (quitting it at once waits
+// for ALSA's device watcher and holds up the start), and every open is matched by one quit.
+TEST_F(SdlAudioTest, AFailedOpenKeepsSdlAudioUpUntilTheOutputGoes) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  {
+    SdlAudioOutput out;
+    EXPECT_FALSE(out.open(44100, 2));
+    EXPECT_FALSE(out.failureReason().empty());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(out.open(44100, 2));  // tried again on the same subsystem
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

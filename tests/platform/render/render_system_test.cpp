@@ -228,6 +228,22 @@ TEST_F(BlobShadows, FallAlongASlantedSun) {
   EXPECT_NEAR(f.shadows[0].center.z, 2.f, 1e-3f);  // 2 above the ground at 45 degrees
 }
 
+// The grounds are kept from frame to frame while none of them moves: a moving caster finds the ground
+// where it is, and one that moves with the ground finds it at its new height.
+TEST_F(BlobShadows, FindTheGroundAgainOnceItMoves) {
+  auto& box = mesh("Box", "box", {2, 3, 1});
+  ASSERT_EQ(frame().shadows.size(), 1u);
+  box.transform().setPosition({-2, 3, 1});
+  ASSERT_EQ(frame().shadows.size(), 1u);
+  EXPECT_NEAR(frame().shadows[0].center.x, -2.f, 1e-4f);
+  EXPECT_NEAR(frame().shadows[0].center.y, 1.02f, 1e-4f);
+  ground->transform().setPosition({0, 2, 0});
+  box.transform().setPosition({-2, 4, 1});
+  const FrameDesc& f = frame();
+  ASSERT_EQ(f.shadows.size(), 1u);
+  EXPECT_NEAR(f.shadows[0].center.y, 2.02f, 1e-4f);
+}
+
 struct NoShadowCase {
   const char* why;
   std::function<void(BlobShadows&, MeshRenderer&)> change;

@@ -178,6 +178,29 @@ TEST_F(UiDrawTest, CanvasesAreDrawnBySortOrderThenSceneOrder) {
   EXPECT_EQ(ui[2].rect.z, 2.f);
 }
 
+// Only objects that hold an enabled widget, and those above them, are visited: what shows still
+// comes in hierarchy order, however late a widget was switched on or moved.
+TEST_F(UiDrawTest, WidgetsDeepInTheTreeComeInHierarchyOrderHoweverTheyWereSwitchedOn) {
+  auto& first = widget<Image>("First", {3, 3});
+  SceneObject& outer = engine.createObject("Outer", canvas);
+  SceneObject& inner = engine.createObject("Inner", &outer);
+  widget<Image>("Deep", {1, 1}, {}, &inner);
+  auto& late = widget<Image>("Late", {2, 2});
+  late.setEnabled(false);
+  for (int i = 0; i < 50; ++i) engine.createObject("Empty", &outer);  // widgetless: never visited
+  auto widths = [&] {
+    std::vector<float> out;
+    for (const UiCommand& c : commands()) out.push_back(c.rect.z);
+    return out;
+  };
+  EXPECT_EQ(widths(), (std::vector<float>{3, 1}));
+  late.setEnabled(true);
+  first.object().setParent(&inner);  // now after Deep
+  EXPECT_EQ(widths(), (std::vector<float>{1, 3, 2}));
+  inner.setActive(false);
+  EXPECT_EQ(widths(), (std::vector<float>{2}));
+}
+
 TEST_F(UiDrawTest, CanvasUnitsScaleToTheScreenBySmallerSide) {
   engine.addSystem(std::make_unique<UiSystem>(engine));
   null->setDrawableSize({2560, 1600});  // 2x wide, 2.22x tall: scale 2, the canvas grows taller
