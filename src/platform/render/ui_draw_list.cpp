@@ -192,7 +192,8 @@ std::span<const UiVisits::Edge> UiVisits::childrenOf(const SceneObject& o) const
                                    [](const Edge& e, const SceneObject* p) { return std::less<>()(e.first, p); });
   auto hi = lo;
   while (hi != edges_.end() && hi->first == &o) ++hi;
-  return {lo, hi};
+  // From a pointer and a count: the browser build's C++ library makes no span from iterators.
+  return {edges_.data() + (lo - edges_.begin()), static_cast<std::size_t>(hi - lo)};
 }
 
 CanvasMapping canvasMapping(const Canvas& canvas, const Vec2& screen) { return {canvas.scaleFor(screen)}; }
