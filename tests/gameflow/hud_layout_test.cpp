@@ -12,19 +12,11 @@
 #include "gameflow/level_fixture.h"
 #include "platform/input/on_screen_controls.h"
 #include "platform/input/standard_input.h"
+#include "support/phone_layout.h"
 
 namespace hf::test {
 namespace {
 
-constexpr float kLeastTextPixels = 14.f;
-constexpr float kLeastButtonGapPixels = 48.f;
-
-// The gap between two rectangles (x, y, width, height), 0 when they touch or overlap.
-float gapBetween(const Vec4& a, const Vec4& b) {
-  const float dx = std::max({0.f, b.x - (a.x + a.z), a.x - (b.x + b.z)});
-  const float dy = std::max({0.f, b.y - (a.y + a.w), a.y - (b.y + b.w)});
-  return std::sqrt(dx * dx + dy * dy);
-}
 
 class HudLayoutTest : public LevelTest, public testing::WithParamInterface<Vec2> {
  protected:
