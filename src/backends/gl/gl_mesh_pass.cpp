@@ -128,18 +128,19 @@ std::size_t GlMeshPass::draw(const FrameDesc& f, bool seeThrough) {
   for (std::size_t start = 0; start < order.size();) {
     std::size_t end = start + 1;
     while (!seeThrough && end < order.size() && f.items[order[end]].mesh == f.items[order[start]].mesh) ++end;
-    drawInstanced(f, order.data() + start, end - start);
+    const std::size_t triangles = drawInstanced(f, order.data() + start, end - start);
+    if (!seeThrough) pacer_.sent(triangles);
     start = end;
   }
   glDisable(GL_CULL_FACE);
   return drawCalls_;
 }
 
-void GlMeshPass::drawInstanced(const FrameDesc& f, const std::uint32_t* items, std::size_t count) {
+std::size_t GlMeshPass::drawInstanced(const FrameDesc& f, const std::uint32_t* items, std::size_t count) {
   const std::uint32_t meshIndex = f.items[items[0]].mesh;
-  if (!usable(f, meshIndex)) return;
+  if (!usable(f, meshIndex)) return 0;
   const GlMesh& mesh = meshes_.get(f.meshes[meshIndex]);
-  if (!mesh.indexCount) return;
+  if (!mesh.indexCount) return 0;
   instanceData_.clear();
   for (std::size_t k = 0; k < count; ++k) {
     const FrameMesh& m = f.items[items[k]];
@@ -163,6 +164,7 @@ void GlMeshPass::drawInstanced(const FrameDesc& f, const std::uint32_t* items, s
   attribute(7, 1, 20);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++drawCalls_;
+  return static_cast<std::size_t>(mesh.indexCount) / 3 * count;
 }
 
 }  // namespace hf

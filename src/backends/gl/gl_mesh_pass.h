@@ -1,7 +1,8 @@
 // The GL renderer's mesh pass: every mesh comes from the mesh cache and is drawn instanced (a model
 // matrix and a colour per instance), one draw per mesh for solid meshes, near to far; see-through
 // meshes (alpha below 1) are drawn after everything solid, one by one, far to near, blended, their
-// front faces only and without writing depth.
+// front faces only and without writing depth. Solid meshes are handed to the driver in pieces as it
+// becomes idle (see GlFlushPacer).
 #pragma once
 #include <epoxy/gl.h>
 
@@ -9,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "backends/gl/gl_flush_pacer.h"
 #include "backends/gl/gl_mesh_cache.h"
 #include "platform/render/frame.h"
 
@@ -28,14 +30,17 @@ class GlMeshPass {
   std::size_t draw(const FrameDesc& f, bool seeThrough);
   const GlMeshCache& cache() const { return meshes_; }
   void sweep() { meshes_.sweep(); }
+  std::size_t flushes() const { return pacer_.flushes(); }
 
  private:
   void setUniforms(GLuint program, const FrameDesc& f);
-  void drawInstanced(const FrameDesc& f, const std::uint32_t* items, std::size_t count);
+  // Returns the triangles drawn.
+  std::size_t drawInstanced(const FrameDesc& f, const std::uint32_t* items, std::size_t count);
   bool usable(const FrameDesc& f, std::uint32_t mesh);
 
   Log& log_;
   GlMeshCache meshes_;
+  GlFlushPacer pacer_;
   GLuint program_ = 0, instances_ = 0;
   std::size_t drawCalls_ = 0;
   std::vector<float> instanceData_;
