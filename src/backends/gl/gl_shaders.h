@@ -5,8 +5,9 @@
 namespace hf::shaders {
 
 // Meshes: Lambert light per vertex from up to 4 directional lights and 8 point lights (a range each)
-// over the scene's ambient, and linear fog by distance. (The primitives are low-poly: lighting their
-// corners looks the same as lighting each pixel, at a fraction of the cost on a software renderer.)
+// over the scene's ambient, and linear fog by distance, mixed in at the vertex too. (The primitives are
+// low-poly: lighting and fogging their corners looks the same as doing it for each pixel, at a fraction
+// of the cost on a software renderer, whose every pixel then only takes its one interpolated colour.)
 inline constexpr const char* kMeshLighting = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uAmbient;
@@ -18,9 +19,8 @@ uniform vec4 uPointPosition[8];  // xyz; w: range
 uniform vec3 uPointColor[8];     // times intensity
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;               // start, end, on (0 or 1)
-out vec3 vColor;
-out float vFogKeep;
-flat out float vAlpha;
+uniform vec3 uFogColor;
+out vec4 vColor;
 vec3 lightAt(vec3 world, vec3 n) {
   vec3 light = uAmbient;
   for (int i = 0; i < uSunCount; ++i) light += uSunColor[i] * max(dot(n, -uSunDirection[i]), 0.0);
@@ -33,9 +33,9 @@ vec3 lightAt(vec3 world, vec3 n) {
   return light;
 }
 void shade(vec3 world, vec3 n, vec4 color, bool unlit) {
-  vColor = unlit ? color.rgb : color.rgb * lightAt(world, n);
-  vFogKeep = uFog.z > 0.5 ? clamp((uFog.y - length(world - uCameraPosition)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0) : 1.0;
-  vAlpha = color.a;
+  vec3 lit = unlit ? color.rgb : color.rgb * lightAt(world, n);
+  float keep = uFog.z > 0.5 ? clamp((uFog.y - length(world - uCameraPosition)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0) : 1.0;
+  vColor = vec4(mix(uFogColor, lit, keep), color.a);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -62,12 +62,9 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vColor;
-in float vFogKeep;
-flat in float vAlpha;
-uniform vec3 uFogColor;
+in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uFogColor, vColor, vFogKeep), vAlpha); }
+void main() { fragColor = vColor; }
 )";
 
 // The sky: a full-screen triangle at the far plane; the colour of each pixel's view direction (the
