@@ -183,7 +183,10 @@ void GlRenderer::drawFrame(const FrameDesc& f, GLuint target, int width, int hei
                                         : f.camera.background;
   glClearColor(clear.x, clear.y, clear.z, 1.f);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky covers every pixel the solid meshes leave, so under a sky only the depth is cleared (for a
+  // software renderer the colour clear is a pass over the whole screen).
+  const bool skyCoversAll = f.camera.present && f.sky.gradient;
+  glClear(skyCoversAll ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glFrontFace(GL_CW);  // the view's mirrored depth axis turns outward faces clockwise on screen
 
