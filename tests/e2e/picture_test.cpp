@@ -182,6 +182,44 @@ TEST_F(PictureTest, ObjectsShowTheirLitColourWhereTheyStand) {
   }
 }
 
+TEST_F(PictureTest, ALampLightsTheNearEndOfAWallWhoseMiddleIsOutOfItsReach) {
+  // A wall across the view, a grid of corners every half metre (meshes are lit at their corners), its
+  // middle 2 m from a lamp of range 1 that stands half a metre before its face: that end of the wall
+  // is lit, though the wall's origin is out of the lamp's reach.
+  auto grid = std::make_shared<MeshData>();
+  constexpr int kColumns = 21, kRows = 7;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      grid->positions.push_back({-5.f + 0.5f * static_cast<float>(c), -1.5f + 0.5f * static_cast<float>(r), 0.f});
+      grid->normals.push_back({0, 0, -1});
+    }
+  for (std::uint32_t r = 0; r + 1 < kRows; ++r)
+    for (std::uint32_t c = 0; c + 1 < kColumns; ++c) {
+      const std::uint32_t a = r * kColumns + c, b = a + 1, d = a + kColumns, e = d + 1;
+      grid->indices.insert(grid->indices.end(), {a, d, b, b, d, e, a, b, d, b, e, d});  // both faces
+    }
+  SceneObject& wall = engine.createObject("Wall");
+  wall.transform().setPosition({0, 2, -3.1f});
+  auto* mr = wall.addComponent<MeshRenderer>();
+  mr->customMesh = grid;
+  mr->color = Color(0.6f, 0.6f, 0.6f, 1.f);
+  mr->castShadows = false;
+  SceneObject& lamp = engine.createObject("Near Lamp");
+  lamp.transform().setPosition({-2, 2, -3.6f});
+  auto* light = lamp.addComponent<Light>();
+  light->type = LightType::Point;
+  light->range = 1.f;
+  draw();
+  const Vec2 corner = onScreen({-2, 2, -3.1f});
+  const Vec3 lamplit = at(corner.x, corner.y);
+  light->setEnabled(false);
+  draw();
+  const Vec3 unlit = at(corner.x, corner.y);
+  // The lamp adds a quarter of its light at the corner half its range away, straight on.
+  EXPECT_NEAR(lamplit.x - unlit.x, 0.25f * 0.6f, 0.04f);
+  EXPECT_NEAR(lamplit.z - unlit.z, 0.25f * 0.6f, 0.04f);
+}
+
 TEST_F(PictureTest, VertexColoursTintAMeshMadeInCode) {
   // A quad facing the camera in front of the crate: its left half's corners red, its right half's
   // blue, under a white unlit material; the vertex colour is what shows.

@@ -2,6 +2,7 @@
 #include "backends/gl/gl_mesh_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "backends/gl/gl_program.h"
@@ -42,7 +43,6 @@ void GlMeshPass::setUniforms(GLuint p, const FrameDesc& f) {
   glUniform3f(at(p, "uCameraPosition"), f.camera.position.x, f.camera.position.y, f.camera.position.z);
   // Up to 4 directional lights and the 8 point lights nearest the camera.
   float sunDirections[kMaxSuns * 3] = {}, sunColors[kMaxSuns * 3] = {};
-  float pointPositions[kMaxPoints * 4] = {}, pointColors[kMaxPoints * 3] = {};
   int suns = 0;
   std::vector<const FrameLight*> points;
   for (const FrameLight& l : f.lights) {
@@ -57,18 +57,32 @@ void GlMeshPass::setUniforms(GLuint p, const FrameDesc& f) {
   std::stable_sort(points.begin(), points.end(), [&](const FrameLight* a, const FrameLight* b) {
     return glm::length(a->position - f.camera.position) < glm::length(b->position - f.camera.position);
   });
-  const int pointCount = std::min(static_cast<int>(points.size()), kMaxPoints);
-  for (int i = 0; i < pointCount; ++i) {
-    const FrameLight& l = *points[static_cast<std::size_t>(i)];
-    std::copy_n(glm::value_ptr(Vec4(l.position, l.range)), 4, pointPositions + i * 4);
-    std::copy_n(glm::value_ptr(Vec3(l.color)), 3, pointColors + i * 3);
-  }
+  points_.clear();
+  for (std::size_t i = 0; i < points.size() && i < static_cast<std::size_t>(kMaxPoints); ++i)
+    points_.push_back({Vec4(points[i]->position, points[i]->range), Vec3(points[i]->color)});
   glUniform1i(at(p, "uSunCount"), suns);
   glUniform3fv(at(p, "uSunDirection"), kMaxSuns, sunDirections);
   glUniform3fv(at(p, "uSunColor"), kMaxSuns, sunColors);
-  glUniform1i(at(p, "uPointCount"), pointCount);
-  glUniform4fv(at(p, "uPointPosition"), kMaxPoints, pointPositions);
-  glUniform3fv(at(p, "uPointColor"), kMaxPoints, pointColors);
+  pointCountAt_ = at(p, "uPointCount");
+  pointPositionAt_ = at(p, "uPointPosition");
+  pointColorAt_ = at(p, "uPointColor");
+  pointsSet_ = ~0u;  // none given yet: the first draw sets its own
+}
+
+void GlMeshPass::usePointLights(std::uint32_t reaching) {
+  if (reaching == pointsSet_) return;
+  pointsSet_ = reaching;
+  float positions[kMaxPoints * 4] = {}, colors[kMaxPoints * 3] = {};
+  int n = 0;
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    if (reaching & (1u << i)) {
+      std::copy_n(glm::value_ptr(points_[i].positionRange), 4, positions + n * 4);
+      std::copy_n(glm::value_ptr(points_[i].color), 3, colors + n * 3);
+      ++n;
+    }
+  glUniform1i(pointCountAt_, n);
+  glUniform4fv(pointPositionAt_, kMaxPoints, positions);
+  glUniform3fv(pointColorAt_, kMaxPoints, colors);
 }
 
 bool GlMeshPass::usable(const FrameDesc& f, std::uint32_t mesh) {
@@ -142,12 +156,30 @@ std::size_t GlMeshPass::drawInstanced(const FrameDesc& f, const std::uint32_t* i
   const GlMesh& mesh = meshes_.get(f.meshes[meshIndex]);
   if (!mesh.indexCount) return 0;
   instanceData_.clear();
+  // The point lights that reach any of the instances (a light adds nothing past its range, and every
+  // vertex lies within the mesh's radius of its instance's origin); lit ones only.
+  std::uint32_t reaching = 0;
+  const std::uint32_t all = (1u << points_.size()) - 1u;
   for (std::size_t k = 0; k < count; ++k) {
     const FrameMesh& m = f.items[items[k]];
     const float* model = glm::value_ptr(m.model);
+    if (reaching != all && !m.unlit) {
+      const Vec3 centre(m.model[3]);
+      // The matrix's Frobenius norm bounds how far it takes any point of unit length, shear and all.
+      const float scale = std::sqrt(glm::dot(Vec3(m.model[0]), Vec3(m.model[0])) +
+                                    glm::dot(Vec3(m.model[1]), Vec3(m.model[1])) +
+                                    glm::dot(Vec3(m.model[2]), Vec3(m.model[2])));
+      const float radius = mesh.radius * scale;
+      for (std::size_t i = 0; i < points_.size(); ++i) {
+        const Vec4& l = points_[i].positionRange;
+        const float reach = l.w * 1.001f + radius + 1e-3f;
+        if (glm::dot(Vec3(l) - centre, Vec3(l) - centre) < reach * reach) reaching |= 1u << i;
+      }
+    }
     instanceData_.insert(instanceData_.end(), model, model + 16);
     instanceData_.insert(instanceData_.end(), {m.color.x, m.color.y, m.color.z, m.color.w, m.unlit ? 1.f : 0.f});
   }
+  usePointLights(reaching);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),

@@ -1,8 +1,8 @@
 // The GL renderer's mesh pass: every mesh comes from the mesh cache and is drawn instanced (a model
 // matrix and a colour per instance), one draw per mesh for solid meshes, near to far; see-through
 // meshes (alpha below 1) are drawn after everything solid, one by one, far to near, blended, their
-// front faces only and without writing depth. Solid meshes are handed to the driver in pieces as it
-// becomes idle (see GlFlushPacer).
+// front faces only and without writing depth. Each draw is given only the point lights that reach one
+// of its instances. Solid meshes are handed to the driver in pieces as it becomes idle (GlFlushPacer).
 #pragma once
 #include <epoxy/gl.h>
 
@@ -34,6 +34,8 @@ class GlMeshPass {
 
  private:
   void setUniforms(GLuint program, const FrameDesc& f);
+  // Gives the shader those of the frame's point lights whose bit is set in `reaching`.
+  void usePointLights(std::uint32_t reaching);
   // Returns the triangles drawn.
   std::size_t drawInstanced(const FrameDesc& f, const std::uint32_t* items, std::size_t count);
   bool usable(const FrameDesc& f, std::uint32_t mesh);
@@ -44,6 +46,13 @@ class GlMeshPass {
   GLuint program_ = 0, instances_ = 0;
   std::size_t drawCalls_ = 0;
   std::vector<float> instanceData_;
+  struct PointLight {
+    Vec4 positionRange;
+    Vec3 color;
+  };
+  std::vector<PointLight> points_;  // the frame's, nearest the camera first
+  std::uint32_t pointsSet_ = ~0u;   // which of them the shader has now
+  GLint pointCountAt_ = -1, pointPositionAt_ = -1, pointColorAt_ = -1;
   std::vector<signed char> meshValid_;  // per frame mesh: -1 not checked, 0 broken, 1 fine
   std::unordered_set<const MeshData*> reportedBroken_;
 };
