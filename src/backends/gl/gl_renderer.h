@@ -1,8 +1,9 @@
 // The OpenGL renderer: draws a frame description into the window's back buffer and shows it, or, for a
 // hidden window, into an off-screen target that keeps it for reading; a visible window's last frame is
-// drawn again off-screen when it is read. Passes, in order: solid meshes (see GlMeshPass),
-// the sky at the far plane, blob shadows, texts in the world, see-through meshes far to near,
-// particles, then the UI and the GUI pass in one batch.
+// drawn again off-screen when it is read. Passes, in order: the clear (of the depth alone under a sky,
+// which covers whatever the meshes leave), solid meshes (see GlMeshPass), the sky at the far plane,
+// blob shadows, texts in the world, see-through meshes far to near, particles, then the UI and the GUI
+// pass in one batch.
 #pragma once
 #include <epoxy/gl.h>
 
