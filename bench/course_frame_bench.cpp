@@ -16,20 +16,24 @@
 //   BM_CourseFrameShown/1, /2     as a player sees them: a shown window, paced as the game paces its
 //                                 frames, the swap timed apart from the drawing. Goal: course one at
 //                                 most 12 ms with llvmpipe on two threads (LP_NUM_THREADS=2).
-// Why a shown frame cost about twice a drawn one: llvmpipe shades vertices and sorts triangles into
-// screen tiles on the thread that makes the GL calls ("draw_ms"), but fills the tiles on its own threads
-// only once the work is flushed, and the swap ("present_ms") waits for that. Timed pass by pass (a
-// glFinish after each) at course one's start: 46,000 solid triangles (17,000 of them the ground, one
-// per cell facet) took 6.6 ms to send and 5.4 ms more to fill, the sky 1.0 ms (a full-screen triangle
-// tested against the depth of pixels nearly all covered), the colour and depth clear 0.6 ms, the UI
-// 0.9 ms, the rest 0.8 ms; the solid meshes were flushed only once all were sent, so all of the filling
-// came after the sending. Now the mesh pass flushes every few thousand triangles whenever llvmpipe has
-// finished the last piece (GlFlushPacer: a busy rasteriser is never handed more flushes, so back-to-back
-// frames, BM_CourseFrameDrawn, cost what they did), a sky clears only the depth, fog is mixed in at the
-// vertex (one interpolated colour per pixel) and each draw gets only the point lights that reach it.
-// Course one 13.3-14.2 -> 8.7-10.2 ms (draw 6.4-7.0 -> 6.2-7.1, present 6.3-7.3 -> 2.3-3.1), course
-// two 13.5-14.6 -> 7.9-9.1 ms, side by side on a machine shared with two other builds; the drawn
-// frames unchanged (course one 6.4 / 5.3 ms).
+// Why a shown frame cost about twice a drawn one: llvmpipe shades vertices and sorts triangles into screen
+// tiles on the thread that makes the GL calls ("draw_ms"), but fills the tiles on its own threads only once
+// the work is flushed, and the swap ("present_ms") waits for that. Timed pass by pass (a glFinish after
+// each) at course one's start: 46,000 solid triangles (17,000 of them the ground, one per cell facet) took
+// 6.6 ms to send and 5.4 ms more to fill (0.8 to 1.0 million fragments passed the depth test for 0.92
+// million pixels: drawn near to far, little overdraw), the sky 1.0 ms (a full-screen triangle tested
+// against the depth of pixels nearly all covered), the colour and depth clear 0.6 ms, the UI 0.9 ms, the
+// rest 0.8 ms; the solid meshes were flushed only once all were sent, so all of the filling came after the
+// sending. Now the mesh pass flushes every few thousand triangles whenever llvmpipe has finished the last
+// piece (GlFlushPacer: a busy rasteriser is never handed more flushes, so back-to-back frames,
+// BM_CourseFrameDrawn, cost what they did), a sky clears only the depth, fog is mixed in at the vertex (one
+// interpolated colour per pixel) and each draw gets only the point lights that reach it. Medians of 3 to 5
+// runs, before and after side by side on cores 6-9 of a machine shared with other builds (load 3 to 6),
+// three sessions: course one 13.8-14.4 -> 9.1-10.5 ms (present 7.2-7.6 -> 2.6-3.1; draw 6.7-6.9 -> 6.5-7.4,
+// as the rasteriser now runs beside it), course two 12.9-13.7 -> 8.8-10.2 ms; the drawn frames unchanged
+// within the noise (start / village, course one 6.3 / 5.3 -> 6.5 / 5.3 ms, course two 6.0 / 5.2 -> 5.6 /
+// 5.0 ms). What is left is mostly llvmpipe's own: sending 46,000 triangles, filling the screen once, and
+// the sky's depth test over the whole screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
