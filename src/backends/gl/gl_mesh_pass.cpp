@@ -166,9 +166,9 @@ std::size_t GlMeshPass::drawInstanced(const FrameDesc& f, const std::uint32_t* i
     if (reaching != all && !m.unlit) {
       const Vec3 centre(m.model[3]);
       // The matrix's Frobenius norm bounds how far it takes any point of unit length, shear and all.
-      const float scale = std::sqrt(glm::dot(Vec3(m.model[0]), Vec3(m.model[0])) +
-                                    glm::dot(Vec3(m.model[1]), Vec3(m.model[1])) +
-                                    glm::dot(Vec3(m.model[2]), Vec3(m.model[2])));
+      const float scale =
+          std::sqrt(glm::dot(Vec3(m.model[0]), Vec3(m.model[0])) + glm::dot(Vec3(m.model[1]), Vec3(m.model[1])) +
+                    glm::dot(Vec3(m.model[2]), Vec3(m.model[2])));
       const float radius = mesh.radius * scale;
       for (std::size_t i = 0; i < points_.size(); ++i) {
         const Vec4& l = points_[i].positionRange;
