@@ -11,6 +11,7 @@
 
 #include "app/engine_setup.h"
 #include "backends/gl/gl_display.h"
+#include "backends/gl/gl_flush_pacer.h"
 #include "platform/core/log.h"
 #include "platform/render/camera_math.h"
 #include "platform/render/render_components.h"
@@ -314,6 +315,18 @@ TEST_F(PictureTest, SeeThroughMeshesBlendOverWhatIsBehindThemFromFarToNear) {
   engine.find("Far Glass")->getComponent<MeshRenderer>()->setEnabled(false);
   draw();
   expectColor(at(p.x, p.y), 0.5f * Vec3(nearColor) + 0.5f * crate, 4.f / 255.f, "the near glass over the crate");
+}
+
+TEST_F(PictureTest, TheFlushPacerFlushesOnceEnoughIsSentAndTheLastFlushIsDone) {
+  // On the suite's GL context, current since the frame drawn in SetUp.
+  GlFlushPacer pacer;
+  pacer.sent(GlFlushPacer::kMinTriangles - 1);
+  EXPECT_EQ(pacer.flushes(), 0u) << "too little to be worth a flush";
+  pacer.sent(1);
+  EXPECT_EQ(pacer.flushes(), 1u) << "enough, and no flush before";
+  glFinish();  // the last flush is done
+  pacer.sent(GlFlushPacer::kMinTriangles);
+  EXPECT_EQ(pacer.flushes(), 2u) << "enough again, the driver idle";
 }
 
 TEST_F(PictureTest, FogFadesTheDistanceAndTheHorizon) {
