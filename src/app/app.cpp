@@ -176,17 +176,28 @@ void AppRun::frame(double now) {
   const double elapsed = options_.headless ? 1.0 / 30.0 : last_ < 0 ? frameLength(*engine_) : now - last_;
   last_ = now;
   using Clock = std::chrono::steady_clock;
+  // A scene that comes in does so at the end of a frame: the scene live at the start is the one drawn.
+  const bool stamping = !options_.untilScene.empty();
+  const std::string drawn = stamping ? engine_->scenes().activeSceneName() : std::string();
   const auto began = Clock::now();
   engine_->step(elapsed);
   const double took = std::chrono::duration<double>(Clock::now() - began).count();
-  if (!options_.untilScene.empty() && engine_->scenes().activeSceneName() != lastScene_) {
-    // The first frame of a scene: its wall clock, for a script that times a start from outside.
-    lastScene_ = engine_->scenes().activeSceneName();
-    const auto wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    char line[200];
-    std::snprintf(line, sizeof line, "first frame of scene \"%s\" done at %.6f s (wall clock)", lastScene_.c_str(), wall);
-    engine_->log().info(line);
-    if (lastScene_ == options_.untilScene) engine_->requestQuit();
+  if (stamping) {
+    // The wall clock of each scene's arrival and of its first drawn frame, for a script that times a
+    // start from outside.
+    const auto stamp = [this](const char* what, const std::string& scene) {
+      const auto wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+      char line[200];
+      std::snprintf(line, sizeof line, what, scene.c_str(), wall);
+      engine_->log().info(line);
+    };
+    if (drawn != lastScene_) {
+      lastScene_ = drawn;
+      stamp("first frame of scene \"%s\" done at %.6f s (wall clock)", drawn);
+      if (drawn == options_.untilScene) engine_->requestQuit();
+    }
+    if (engine_->scenes().activeSceneName() != drawn && !engine_->quitRequested())
+      stamp("scene \"%s\" loaded at %.6f s (wall clock)", engine_->scenes().activeSceneName());
   }
   ++times_.frames;
   times_.stepSeconds += took;

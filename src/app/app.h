@@ -52,7 +52,7 @@ class AppRun {
   double last_ = -1;   // and at the last frame
   bool finished_ = false;
   FrameTimes times_;
-  std::string lastScene_;  // of the last frame, for --until-scene
+  std::string lastScene_;  // the scene the last frame drew, for --until-scene
 };
 
 // The desktop's blocking loop: start, frames paced to the target frame rate (or as fast as possible
