@@ -11,7 +11,8 @@ namespace {
 std::unique_ptr<GlRenderer> open(Log& log, WindowSettings settings, std::shared_ptr<SdlGlWindow>& window,
                                  std::string& error) {
   std::string why;
-  if (!sdlDisplayAvailable(&why)) {
+  SdlVideoHold video;  // up from the check to the window, which holds it from then on
+  if (!sdlDisplayAvailable(&why, &video)) {
     error = "no display is available (" + why + "); run under xvfb-run to draw off-screen";
     return nullptr;
   }
