@@ -1,6 +1,7 @@
 // A window (or a hidden one) with a GL renderer, or the reason there is none.
 #include "backends/gl/gl_display.h"
 
+#include "backends/gl/font_bake.h"
 #include "backends/gl/gl_renderer.h"
 #include "platform/core/engine.h"
 
@@ -17,9 +18,10 @@ std::unique_ptr<GlRenderer> open(Log& log, WindowSettings settings, std::shared_
     return nullptr;
   }
   if (settings.hidden) settings.vsync = false;
+  FontBake font;  // baked while the window and its context open
   window = SdlGlWindow::open(settings, error);
   if (!window) return nullptr;
-  return GlRenderer::create(window, log, error);
+  return GlRenderer::create(window, log, error, &font);
 }
 
 }  // namespace
