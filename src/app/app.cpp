@@ -167,7 +167,7 @@ double frameLength(Engine& engine) { return 1.0 / std::max(1, engine.time().targ
 }  // namespace
 
 double AppRun::nextFrameDue() const {
-  if (options_.headless || last_ < 0) return -std::numeric_limits<double>::infinity();
+  if (options_.headless || last_ < 0 || sceneArrived_) return -std::numeric_limits<double>::infinity();
   return last_ + frameLength(*engine_);
 }
 
@@ -177,11 +177,13 @@ void AppRun::frame(double now) {
   last_ = now;
   using Clock = std::chrono::steady_clock;
   // A scene that comes in does so at the end of a frame: the scene live at the start is the one drawn.
-  const bool stamping = !options_.untilScene.empty();
-  const std::string drawn = stamping ? engine_->scenes().activeSceneName() : std::string();
+  const std::string drawn = engine_->scenes().activeSceneName();
   const auto began = Clock::now();
   engine_->step(elapsed);
   const double took = std::chrono::duration<double>(Clock::now() - began).count();
+  // A scene that came in is shown at once, not a frame's length after the one that drew the last.
+  sceneArrived_ = engine_->scenes().activeSceneName() != drawn;
+  const bool stamping = !options_.untilScene.empty();
   if (stamping) {
     // The wall clock of each scene's arrival and of its first drawn frame, for a script that times a
     // start from outside.
