@@ -1,14 +1,15 @@
 // From the start of the app to the first drawn frame of the main menu, past the loader: the engine
 // and its systems made as a run makes them, the scene list read, the loader scene, its 2 s wait, the
-// menu loaded behind the progress bar, and the menu's first frame. The wait's frames are stepped
-// without sleeping and their time is left out ("start_ms" is the work a player waits for besides the
-// 2 s); "peak_mb" is the process' peak resident memory.
+// menu loaded behind the progress bar (by a window's time budget for software GL, by the fixed share
+// a frame headless), and the menu's first frame. The wait's frames are stepped without sleeping and
+// their time is left out ("start_ms" is the work a player waits for besides the 2 s); "peak_mb" is
+// the process' peak resident memory.
 //   headless:        build/release/bench/menu_start_bench --benchmark_filter=Headless
 //   software GL:     xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/menu_start_bench
 // It leaves out what a player also waits for: the process' own start (loading the program and its
 // libraries), the loader's wait frames, the way on from the menu to the level, and a cold start (its
 // five starts run in one warm process; the last is reported). scripts/start_time.py times fresh
-// processes from their launch to the level's first frame. Goal: at most 300 ms and 150 MB.
+// processes from their launch to the level's first drawn frame. Goal: at most 300 ms and 150 MB.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -167,7 +167,7 @@ double frameLength(Engine& engine) { return 1.0 / std::max(1, engine.time().targ
 }  // namespace
 
 double AppRun::nextFrameDue() const {
-  if (options_.headless || last_ < 0) return -std::numeric_limits<double>::infinity();
+  if (options_.headless || last_ < 0 || sceneArrived_) return -std::numeric_limits<double>::infinity();
   return last_ + frameLength(*engine_);
 }
 
@@ -176,17 +176,30 @@ void AppRun::frame(double now) {
   const double elapsed = options_.headless ? 1.0 / 30.0 : last_ < 0 ? frameLength(*engine_) : now - last_;
   last_ = now;
   using Clock = std::chrono::steady_clock;
+  // A scene that comes in does so at the end of a frame: the scene live at the start is the one drawn.
+  const std::string drawn = engine_->scenes().activeSceneName();
   const auto began = Clock::now();
   engine_->step(elapsed);
   const double took = std::chrono::duration<double>(Clock::now() - began).count();
-  if (!options_.untilScene.empty() && engine_->scenes().activeSceneName() != lastScene_) {
-    // The first frame of a scene: its wall clock, for a script that times a start from outside.
-    lastScene_ = engine_->scenes().activeSceneName();
-    const auto wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    char line[200];
-    std::snprintf(line, sizeof line, "first frame of scene \"%s\" done at %.6f s (wall clock)", lastScene_.c_str(), wall);
-    engine_->log().info(line);
-    if (lastScene_ == options_.untilScene) engine_->requestQuit();
+  // A scene that came in is shown at once, not a frame's length after the one that drew the last.
+  sceneArrived_ = engine_->scenes().activeSceneName() != drawn;
+  const bool stamping = !options_.untilScene.empty();
+  if (stamping) {
+    // The wall clock of each scene's arrival and of its first drawn frame, for a script that times a
+    // start from outside.
+    const auto stamp = [this](const char* what, const std::string& scene) {
+      const auto wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+      char line[200];
+      std::snprintf(line, sizeof line, what, scene.c_str(), wall);
+      engine_->log().info(line);
+    };
+    if (drawn != lastScene_) {
+      lastScene_ = drawn;
+      stamp("first frame of scene \"%s\" done at %.6f s (wall clock)", drawn);
+      if (drawn == options_.untilScene) engine_->requestQuit();
+    }
+    if (engine_->scenes().activeSceneName() != drawn && !engine_->quitRequested())
+      stamp("scene \"%s\" loaded at %.6f s (wall clock)", engine_->scenes().activeSceneName());
   }
   ++times_.frames;
   times_.stepSeconds += took;

@@ -22,7 +22,8 @@ class AppRun {
   // False once the game asked to quit or the --seconds limit is reached.
   bool running() const;
   // When the next frame is due, in seconds of the driver's steady clock (`now` of the frames).
-  // Headless runs are due at once: they step fixed 1/30 s frames as fast as the CPU allows.
+  // Headless runs are due at once: they step fixed 1/30 s frames as fast as the CPU allows; so is a
+  // window's first frame of a scene that has just come in.
   double nextFrameDue() const;
   // One frame: real elapsed time since the last frame in a window, 1/30 s headless. `now` is the
   // driver's steady clock in seconds.
@@ -52,7 +53,8 @@ class AppRun {
   double last_ = -1;   // and at the last frame
   bool finished_ = false;
   FrameTimes times_;
-  std::string lastScene_;  // of the last frame, for --until-scene
+  std::string lastScene_;  // the scene the last frame drew, for --until-scene
+  bool sceneArrived_ = false;  // the last frame brought a scene in: the next is due at once
 };
 
 // The desktop's blocking loop: start, frames paced to the target frame rate (or as fast as possible

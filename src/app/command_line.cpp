@@ -24,8 +24,8 @@ const char* usageText() {
   --clock-offset SECONDS       move the wall clock (time-gate testing)
   --screenshot FILE.png        write the last frame as PNG when the run ends (window or off-screen)
   --dump-scene FILE            write the scene's objects and their fields as JSON when the run ends
-  --until-scene NAME           end the run once the first frame of scene NAME is done; the log then
-                               has the wall clock at the first frame of each scene on the way
+  --until-scene NAME           end the run once the first frame of scene NAME is drawn; the log then
+                               has the wall clock at each scene's arrival and first drawn frame
   --prefs                      print the preference store as JSON and exit
   --windowed, --fullscreen, --screensize WxH
   -v, --verbose                debug log to standard error as well as to the log file

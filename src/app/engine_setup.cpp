@@ -51,6 +51,8 @@ void registerAllTypes() {
 }
 
 namespace {
+constexpr double kLoadSliceSeconds = 0.008;
+
 Platform platformNamed(const std::string& name) {
   if (name == "macos") return Platform::MacOS;
   if (name == "android") return Platform::Android;
@@ -96,6 +98,11 @@ SetupResult addSystems(Engine& engine, const CommandLine& options, const Backend
     engine.setClock(std::make_unique<RunClock>(engine.time(), LocalTime{c->clockSeconds, c->clockOffset}));
   else if (!options.record.empty())
     engine.setClock(std::make_unique<RunClock>(engine.time(), engine.clock().now()));
+  // Where frames follow the wall clock (a window), a load builds for half a frame at 60 fps in each
+  // frame and starts in the frame that asks; a headless run, a recording and a replay keep the fixed
+  // share per frame, so that a replay builds the same objects on the same frames.
+  const bool replay = script && script->clock();
+  if (!options.headless && options.record.empty() && !replay) engine.scenes().setAsyncBuildBudget(kLoadSliceSeconds);
   InputRecorder* recorder = nullptr;
   if (!options.record.empty()) {
     auto file = std::make_unique<InputRecorder>(engine);

@@ -79,28 +79,34 @@ TEST(AppRunTest, TheFrameTimesLineSaysHowLongAndHowOften) {
   EXPECT_EQ(AppRun::FrameTimes{}.summary(), "frames: 0, step 0.00 ms on average, 0.00 ms at most, 0.0 a second");
 }
 
-// --until-scene: the loader's 2 s, then the menu's first frame ends the run; each scene's first frame
-// is in the log with its wall clock.
-TEST(AppRunTest, ARunUntilASceneEndsAfterThatScenesFirstFrame) {
+// --until-scene: the loader's 2 s, then the menu's first drawn frame ends the run (the frame that
+// brings the menu in still draws the loader); each scene's arrival and first drawn frame are in the
+// log with their wall clock, in that order.
+TEST(AppRunTest, ARunUntilASceneEndsAfterThatScenesFirstDrawnFrame) {
   const std::string dir = test::makeTempDir("hf-app-run-");
   int status = -1;
   std::unique_ptr<AppRun> run = AppRun::start({"--headless", "--until-scene", "XPMenu", "--seconds", "20", "--data-dir", dir}, status);
   ASSERT_NE(run, nullptr);
-  int frames = 0;
+  int frames = 0, menuFrames = 0;
   for (double now = 0; run->running() && frames < 1000; now += 1.0 / 30) {
+    if (run->engine().scenes().activeSceneName() == "XPMenu") ++menuFrames;
     run->frame(now);
     ++frames;
   }
   EXPECT_EQ(run->engine().scenes().activeSceneName(), "XPMenu");
   EXPECT_GT(frames, 60) << "the loader waits 2 s first";
   EXPECT_LT(frames, 200) << "and the run ends at the menu, long before its 20 s";
+  EXPECT_EQ(menuFrames, 1) << "the run ends after the one frame that drew the menu";
   EXPECT_EQ(run->finish(), 0);
   const std::string log = slurp(dir + "/hornfield.log");
   const auto loader = log.find("first frame of scene \"Loader\" done at ");
+  const auto arrived = log.find("scene \"XPMenu\" loaded at ");
   const auto menu = log.find("first frame of scene \"XPMenu\" done at ");
   ASSERT_NE(loader, std::string::npos) << log;
+  ASSERT_NE(arrived, std::string::npos) << log;
   ASSERT_NE(menu, std::string::npos) << log;
-  EXPECT_LT(loader, menu);
+  EXPECT_LT(loader, arrived);
+  EXPECT_LT(arrived, menu);
 }
 
 }  // namespace

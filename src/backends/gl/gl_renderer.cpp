@@ -5,6 +5,7 @@
 #include <chrono>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "backends/gl/font_bake.h"
 #include "backends/gl/gl_program.h"
 #include "backends/gl/gl_shaders.h"
 #include "backends/gl/png_writer.h"
@@ -26,19 +27,20 @@ GLint at(GLuint program, const char* name) { return glGetUniformLocation(program
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(std::shared_ptr<SdlGlWindow> window, Log& log, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(std::shared_ptr<SdlGlWindow> window, Log& log, std::string& error,
+                                               FontBake* font) {
   if (!window) {
     error = "no window to draw in";
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(window), log));
-  if (!r->init(error)) return nullptr;
+  if (!r->init(error, font)) return nullptr;
   return r;
 }
 
 GlRenderer::GlRenderer(std::shared_ptr<SdlGlWindow> window, Log& log) : window_(std::move(window)), log_(log) {}
 
-bool GlRenderer::init(std::string& error) {
+bool GlRenderer::init(std::string& error, FontBake* font) {
   window_->makeCurrent();
   gles_ = !epoxy_is_desktop_gl();
   const int version = epoxy_gl_version();
@@ -100,14 +102,19 @@ bool GlRenderer::init(std::string& error) {
   glBindVertexArray(0);
 
   std::string fontError;
-  if (!font_.load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, fontError))
-    log_.error("GL renderer: " + fontError + "; texts are not drawn");
+  if (font) {
+    font_ = font->take(fontError);
+  } else {
+    font_ = std::make_unique<FontAtlas>();
+    font_->load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, fontError);
+  }
+  if (!font_->loaded()) log_.error("GL renderer: " + fontError + "; texts are not drawn");
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const std::uint8_t blank = 0;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.loaded() ? font_.width() : 1, font_.loaded() ? font_.height() : 1, 0,
-               GL_RED, GL_UNSIGNED_BYTE, font_.loaded() ? font_.pixels().data() : &blank);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->loaded() ? font_->width() : 1, font_->loaded() ? font_->height() : 1, 0,
+               GL_RED, GL_UNSIGNED_BYTE, font_->loaded() ? font_->pixels().data() : &blank);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -196,9 +203,9 @@ void GlRenderer::drawFrame(const FrameDesc& f, GLuint target, int width, int hei
     glFlush();  // a software renderer starts on the solid meshes while the rest is sent
     drawSky(f, vp);
     drawShadows(f, vp);
-    if (font_.loaded() && !f.texts.empty()) {
+    if (font_->loaded() && !f.texts.empty()) {
       flat_.clear();
-      for (const FrameText3D& t : f.texts) flat_.addWorldText(t, font_);
+      for (const FrameText3D& t : f.texts) flat_.addWorldText(t, *font_);
       drawFlat(vp, true);
     }
     drawCalls_ += meshPass_.draw(f, true);  // see-through meshes after everything solid, far to near
@@ -206,7 +213,7 @@ void GlRenderer::drawFrame(const FrameDesc& f, GLuint target, int width, int hei
   }
   if (!f.ui.empty()) {
     flat_.clear();
-    for (const UiCommand& c : f.ui) flat_.add(c, font_);
+    for (const UiCommand& c : f.ui) flat_.add(c, *font_);
     drawFlat(glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f), false);
   }
   glBindVertexArray(0);

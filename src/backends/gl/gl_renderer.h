@@ -18,14 +18,16 @@
 
 namespace hf {
 
+class FontBake;
 class Log;
 class SdlGlWindow;
 
 class GlRenderer : public Renderer {
  public:
   // A renderer on the window's context; null with `error` when the context is too old or a shader
-  // does not build.
-  static std::unique_ptr<GlRenderer> create(std::shared_ptr<SdlGlWindow> window, Log& log, std::string& error);
+  // does not build. Its font atlas comes from `font` when given (baked meanwhile), else baked here.
+  static std::unique_ptr<GlRenderer> create(std::shared_ptr<SdlGlWindow> window, Log& log, std::string& error,
+                                            FontBake* font = nullptr);
   ~GlRenderer() override;
 
   std::string_view name() const override { return "gl"; }
@@ -41,7 +43,7 @@ class GlRenderer : public Renderer {
 
  private:
   GlRenderer(std::shared_ptr<SdlGlWindow> window, Log& log);
-  bool init(std::string& error);
+  bool init(std::string& error, FontBake* font);
   void ensureTarget(int width, int height);
   void drawFrame(const FrameDesc& f, GLuint target, int width, int height);
   void drawSky(const FrameDesc& f, const Mat4& viewProjection);
@@ -54,7 +56,7 @@ class GlRenderer : public Renderer {
   Log& log_;
   std::string description_;
   bool gles_ = false;
-  FontAtlas font_;
+  std::unique_ptr<FontAtlas> font_ = std::make_unique<FontAtlas>();
   GlMeshPass meshPass_{log_};
   FlatBatch flat_;
 

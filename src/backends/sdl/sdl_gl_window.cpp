@@ -59,7 +59,11 @@ bool tryCreate(const WindowSettings& s, bool gles, SDL_Window*& window, SDL_GLCo
 
 }  // namespace
 
-bool sdlDisplayAvailable(std::string* why) {
+SdlVideoHold::~SdlVideoHold() {
+  if (held_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool sdlDisplayAvailable(std::string* why, SdlVideoHold* keep) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // Without an X11 or Wayland display there is nothing to open; asking SDL would only probe (noisily).
   const char* x11 = std::getenv("DISPLAY");
@@ -77,7 +81,8 @@ bool sdlDisplayAvailable(std::string* why) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool real = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
   if (!real && why) *why = std::string("SDL has only the \"") + (driver ? driver : "?") + "\" video driver";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (real && keep && !keep->held_) keep->held_ = true;
+  else SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
 

@@ -30,8 +30,23 @@ struct WindowSettings {
   std::shared_ptr<WindowPlacementListener> placementListener;
 };
 
+// Keeps SDL's video subsystem up while it lives (SDL counts its starts and stops).
+class SdlVideoHold {
+ public:
+  SdlVideoHold() = default;
+  ~SdlVideoHold();
+  SdlVideoHold(const SdlVideoHold&) = delete;
+  SdlVideoHold& operator=(const SdlVideoHold&) = delete;
+
+ private:
+  friend bool sdlDisplayAvailable(std::string*, SdlVideoHold*);
+  bool held_ = false;
+};
+
 // Whether SDL can open windows here (an X11 or Wayland display is reachable); if not, `why` says why.
-bool sdlDisplayAvailable(std::string* why = nullptr);
+// When it can and `keep` is given, video stays up while `keep` lives: a window opened meanwhile
+// starts on it, where SDL's stop and second start of video would cost tens of ms (X11).
+bool sdlDisplayAvailable(std::string* why = nullptr, SdlVideoHold* keep = nullptr);
 
 class SdlGlWindow {
  public:

@@ -1,6 +1,7 @@
 #include "platform/core/scene_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,7 @@ struct SceneManager::AsyncJob {
 };
 
 namespace {
-constexpr int kObjectsPerAsyncSlice = 64;  // a slice per frame keeps a loading bar moving smoothly
+constexpr int kObjectsPerAsyncSlice = 64;  // a slice per frame keeps a loading bar moving smoothly (untimed)
 
 // Only a regular file no larger than a scene may be is read: a link to a device or a FIFO in the
 // content folder must not hang or swallow the game.
@@ -273,12 +274,23 @@ std::shared_ptr<const AsyncOperation> SceneManager::loadAsync(std::string_view n
   job->built->file = file;
   auto op = job->op;
   asyncJob_ = std::move(job);
+  if (asyncBuildTimed()) stepAsync();  // this frame's share; it may finish the build
   return op;
+}
+
+void SceneManager::setAsyncBuildBudget(double seconds, std::function<double()> clock) {
+  budgetSeconds_ = seconds > 0 ? seconds : 0;
+  if (!clock)
+    clock = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  budgetClock_ = std::move(clock);
 }
 
 void SceneManager::stepAsync() {
   if (!asyncJob_) return;
   AsyncJob& job = *asyncJob_;
+  const bool timed = asyncBuildTimed();
+  const double began = timed ? budgetClock_() : 0;
+  const auto spent = [&] { return budgetClock_() - began >= budgetSeconds_; };
   auto failJob = [&](std::string error) {  // a copy: the message may live in the job it ends
     reportLoadError(error);
     auto op = job.op;
@@ -295,12 +307,14 @@ void SceneManager::stepAsync() {
       for (const auto& o : *objs) job.total += countObjects(o);
     job.parsed = true;
     job.op->setProgress(0.9f / static_cast<float>(job.total));
-    return;
+    if (!timed || spent()) return;
   }
   auto objs = job.doc.find("objects");
   const std::size_t count = objs == job.doc.end() ? 0 : objs->size();
   const int budgetEnd = job.builder->objectsCreated() + kObjectsPerAsyncSlice;
-  while (job.nextRoot < count && job.builder->objectsCreated() < budgetEnd) {
+  // Whole trees: up to the fixed count, or, timed, until the budget is spent (at least one).
+  const auto room = [&](bool first) { return timed ? first || !spent() : job.builder->objectsCreated() < budgetEnd; };
+  for (bool first = true; job.nextRoot < count && room(first); first = false) {
     const std::size_t i = job.nextRoot++;
     if (!job.builder->createTree((*objs)[i], nullptr, &job.built->roots, {"objects", std::to_string(i)}))
       return failJob(job.builder->error());

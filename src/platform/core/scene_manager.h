@@ -2,6 +2,7 @@
 // and build index, loaded at the end of a frame or over several frames with a true progress fraction.
 // A missing or broken scene file is reported (file, place, what is wrong) and the current scene stays.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,14 @@ class SceneManager {
   bool load(int buildIndex);
   // Builds the scene a little each frame; its progress is the share of objects built.
   std::shared_ptr<const AsyncOperation> loadAsync(std::string_view name);
+  // How much of an asynchronous load a frame builds. By default a fixed number of objects, from the
+  // frame after the one that asks: the same objects on the same frames in every run, as a replay
+  // needs. With a budget, each frame builds for as long as `seconds` of `clock` (a steady clock in
+  // seconds; the system's when empty) last, at least one object tree, from the frame that asks on:
+  // for runs whose frames follow the wall clock anyway, where a fixed count would leave most of each
+  // frame idle while the loading bar is paced at the frame rate. Zero seconds: the fixed count again.
+  void setAsyncBuildBudget(double seconds, std::function<double()> clock = {});
+  bool asyncBuildTimed() const { return budgetSeconds_ > 0; }
   // Replaces the scene now; for start-up and tests, never from inside a frame.
   bool loadNow(std::string_view name, std::string* error = nullptr);
 
@@ -77,6 +86,8 @@ class SceneManager {
   std::vector<std::unique_ptr<SceneObject>> persistent_;
   std::unique_ptr<BuiltScene> pending_;
   std::unique_ptr<AsyncJob> asyncJob_;
+  double budgetSeconds_ = 0;
+  std::function<double()> budgetClock_;
   std::shared_ptr<AsyncOperation> pendingOp_;
   std::unordered_map<std::string, std::unique_ptr<Template>> fileTemplates_;
   std::unordered_map<std::string, std::unique_ptr<Template>> sceneTemplates_;

@@ -135,6 +135,62 @@ TEST_F(SceneFileTest, ABrokenObjectFailsAnAsynchronousLoadWithTheFilesMessage) {
   EXPECT_EQ(engine.scenes().activeSceneName(), "Demo");
 }
 
+// How many frames an asynchronous load of ten one-object trees takes before the scene is live: the
+// fixed share (parsed the frame after the ask, then 64 objects a frame), or a time budget of 8 ms on
+// a hand-driven clock read as the build goes (the first share in the frame that asks; always at
+// least one tree a frame, however slow the clock says the frame is).
+struct PaceCase {
+  const char* what;
+  double budget;      // seconds; 0: the fixed share
+  double clockStep;   // seconds the clock moves at each reading
+  int framesToLive;   // frames stepped after the ask until the scene is live
+  int treesAtAsk;     // trees built inside loadAsync; -1: not even parsed
+};
+
+class AsyncPaceTest : public SceneFileTest, public testing::WithParamInterface<PaceCase> {};
+
+TEST_P(AsyncPaceTest, ALoadBuildsItsShareEachFrameAndNoMore) {
+  const PaceCase& c = GetParam();
+  ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < 10; ++i) text += std::string(i ? "," : "") + R"({"name": "T)" + std::to_string(i) + "\"}";
+  engine.scenes().addSceneText("Ten", text + "]}");
+  double now = 0;
+  if (c.budget > 0) engine.scenes().setAsyncBuildBudget(c.budget, [&now, &c] { return now += c.clockStep; });
+  auto op = engine.scenes().loadAsync("Ten");
+  // Progress is the share of the scene's eleven objects (its root counts) built, up to 90%.
+  EXPECT_NEAR(op->progress(), c.treesAtAsk < 0 ? 0.f : 0.9f * static_cast<float>(1 + c.treesAtAsk) / 11.f, 1e-6f)
+      << c.what;
+  int frames = 0;
+  while (engine.scenes().activeSceneName() != "Ten" && frames < 50) {
+    engine.step(kFrame);
+    ++frames;
+  }
+  EXPECT_EQ(frames, c.framesToLive) << c.what;
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FALSE(op->failed());
+  EXPECT_NE(engine.find("T9"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paces, AsyncPaceTest,
+    testing::Values(PaceCase{"fixed share: parse, then all ten in the next frame", 0, 0, 2, -1},
+                    PaceCase{"a budget the clock never spends: all of it as it is asked for", 0.008, 0, 1, 10},
+                    PaceCase{"3 ms a reading: two trees at the ask, then three a frame", 0.008, 0.003, 3, 2},
+                    PaceCase{"a clock past the budget at once: parse at the ask, a tree a frame", 0.008, 1.0, 10, 0}));
+
+TEST_F(SceneFileTest, ATimedLoadThatFailsAtTheAskFailsItsOperationAndTheSceneStays) {
+  ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+  engine.scenes().setAsyncBuildBudget(0.008, [] { return 0.0; });
+  engine.scenes().addSceneText("Broken", R"({"objects": [{"name": "Fine"}, {"name": 5}]})");
+  auto op = engine.scenes().loadAsync("Broken");
+  ASSERT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_NE(op->error().find("\"name\" must be a string"), std::string::npos) << op->error();
+  frames(2);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Demo");
+}
+
 TEST_F(SceneFileTest, LoadingReplacesTheSceneButKeepsObjectsMarkedToSurvive) {
   ASSERT_TRUE(engine.scenes().loadNow("Demo"));
   SceneObject& keeper = engine.createObject("Keeper");

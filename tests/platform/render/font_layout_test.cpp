@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "backends/gl/font_atlas.h"
+#include "backends/gl/font_bake.h"
 
 namespace hf {
 namespace {
@@ -124,6 +125,24 @@ TEST_F(FontLayout, EveryBakeOfTheAtlasIsTheSame) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t k = 0; k < a.size(); ++k) EXPECT_EQ(a[k].uvMin, b[k].uvMin);
   }
+}
+
+// The atlas baked on its own thread while a window opens is the one baked in place, pixel for pixel.
+TEST_F(FontLayout, TheBakeOnItsOwnThreadGivesTheSameAtlas) {
+  FontBake bake;
+  std::string error = "not yet";
+  const std::unique_ptr<FontAtlas> baked = bake.take(error);
+  ASSERT_NE(baked, nullptr);
+  EXPECT_EQ(error, "");
+  ASSERT_TRUE(baked->loaded());
+  EXPECT_EQ(baked->width(), font_->width());
+  EXPECT_EQ(baked->height(), font_->height());
+  EXPECT_TRUE(baked->pixels() == font_->pixels());
+  std::vector<GlyphQuad> a, b;
+  baked->layout("Hornfield ✓", 20.f, true, Vec4(0, 0, 300, 40), TextAlign::Center, a);
+  font_->layout("Hornfield ✓", 20.f, true, Vec4(0, 0, 300, 40), TextAlign::Center, b);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].max.x, b[i].max.x) << i;
 }
 
 }  // namespace
