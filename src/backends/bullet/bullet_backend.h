@@ -75,6 +75,17 @@ class TouchingDispatcher final : public btCollisionDispatcher {
   btManifoldArray scratch_;
 };
 
+// Bullet's tree of bounds, which leaves a body whose bounds came out the same as they stood (a turning
+// ball, a body set where it was) where it is: Bullet would take it out of the tree of those that keep
+// still, put it into the tree of those moving and search both for its pairs, only to find those it has.
+// (What differs is when pairs that no longer touch are let go, which the step's contacts never see; a
+// long run of the game may come out otherwise in its last digits, as after any change of the world.)
+class SteadyBroadphase final : public btDbvtBroadphase {
+ public:
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+};
+
 class BulletBackend final : public PhysicsBackend {
  public:
   BulletBackend();
@@ -182,7 +193,7 @@ class BulletBackend final : public PhysicsBackend {
 
   btDefaultCollisionConfiguration config_;
   TouchingDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
+  SteadyBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   RestingWorld world_{&dispatcher_, &broadphase_, &solver_, &config_, *this};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
