@@ -1,6 +1,8 @@
 #include "platform/anim/animation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "platform/anim/anim_codecs.h"
@@ -257,7 +259,11 @@ void Animation::pose() {
     SceneObject* o = p.object.get();
     if (!o) continue;
     o->transform().setLocalPosition(p.restPosition + offsets[i].position);
-    o->transform().setLocalRotation(p.restRotation * quatFromEulerDegrees(offsets[i].rotation));
+    // No turn (every bit zero) is the unit rotation, exactly: most parts are not turned by what plays.
+    const Vec3& turn = offsets[i].rotation;
+    const bool still = std::bit_cast<std::uint32_t>(turn.x) == 0 && std::bit_cast<std::uint32_t>(turn.y) == 0 &&
+                       std::bit_cast<std::uint32_t>(turn.z) == 0;
+    o->transform().setLocalRotation(p.restRotation * (still ? Quat(1, 0, 0, 0) : quatFromEulerDegrees(turn)));
     o->transform().setLocalScale(p.restScale + offsets[i].scale);
   }
   posedRest_ = total <= 0.f;
