@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -225,12 +224,7 @@ class BulletBackend final : public PhysicsBackend {
   struct PairKey {  // a pair of bodies by slot and generation: it outlives neither
     std::uint32_t slot0 = 0, generation0 = 0, slot1 = 0, generation1 = 0;
     bool operator==(const PairKey&) const = default;
-  };
-  struct PairKeyHash {
-    std::size_t operator()(const PairKey& k) const {
-      return (static_cast<std::size_t>(k.slot0) * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::size_t>(k.slot1) << 1) ^
-             (static_cast<std::size_t>(k.generation0) << 40) ^ (static_cast<std::size_t>(k.generation1) << 20);
-    }
+    auto operator<=>(const PairKey&) const = default;
   };
   PairKey keyOf(const btPersistentManifold& m) const;
   // Reads one manifold into the lists; true when it handed back any pair.
@@ -241,7 +235,9 @@ class BulletBackend final : public PhysicsBackend {
   std::uint64_t heardVersion_ = 0;     // the filter's version then
   bool touchedWhole_ = false;          // no body has left the world since the step
   std::vector<PairKey> heard_;         // the pairs handed back at that read
-  std::unordered_set<PairKey, PairKeyHash> readNow_;
+  // Scratch of a read: the keys of the pairs read from the step (in order, to look up), and those
+  // of the pairs heard before that were read besides.
+  std::vector<PairKey> readNow_, readBesides_;
   std::vector<std::pair<int, const btPersistentManifold*>> reading_;
   btManifoldArray manifoldScratch_;
   std::uint64_t pairsLookedAt_ = 0;
