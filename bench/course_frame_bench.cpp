@@ -5,6 +5,10 @@
 //                                 every frame, so the scene, lights, shadows, culling and the UI are
 //                                 collected as for GL; only the GL renderer's own work is left out.
 //                                 Goals: at most 0.15 ms (course one) and 0.20 ms (course two).
+//                                 On one pinned core, other work on the machine: 197 -> 158 us and
+//                                 231 -> 190 us (world matrices made straight from the local values,
+//                                 still colliders passed by, unchanged bounds left in Bullet's tree,
+//                                 hidden meshes left out as they are collected, fewer allocations).
 //   BM_CourseFrameStress/1, /2    the same with ten times the enemies (each on its own patrol) and ten
 //                                 times the critters. Goal: at most 8 ms a frame.
 //   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window, at the start and in the village,

@@ -22,7 +22,8 @@
 // distance from the centre and a hash of every body's final position (its bits, boxes then capsules).
 // The bare world uses what the engine's Bullet world applies to itself: bounds of sleeping bodies are
 // not worked out again each step (setForceUpdateAllAabbs(false)), and a body falling asleep has its
-// bounds worked out once more (SleepBoundsWorld below); friction 1 and bounciness 0 combine to the
+// bounds worked out once more (SleepBoundsWorld below); bounds set as they stood leave the tree of
+// bounds as it is (SteadyBroadphase below); friction 1 and bounciness 0 combine to the
 // same under Bullet's rule and the engine's. What the bare program leaves out is the engine: its
 // scene, components, transforms, contact hooks and the rest of the game's systems.
 // Goal: the game's whole run at most 1.05 times the bare one.
@@ -234,10 +235,22 @@ struct SleepBoundsWorld final : btDiscreteDynamicsWorld {
   }
 };
 
+// Bullet's tree of bounds as the engine keeps it: a body whose bounds came out as they stood (a body set
+// where it was) stays where it is in the trees, with no search for the pairs it has. Without it the two
+// runs part where pairs that no longer touch are let go.
+struct SteadyBroadphase final : btDbvtBroadphase {
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    const auto* p = static_cast<const btDbvtProxy*>(proxy);
+    if (aabbMin == p->m_aabbMin && aabbMax == p->m_aabbMax) return;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+};
+
 struct BareWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  SteadyBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   SleepBoundsWorld world{&dispatcher, &broadphase, &solver, &config};
   btBoxShape floor{btVector3(100, 0.5f, 100)};

@@ -33,9 +33,9 @@ TEST(RecordReplayE2E, ARecordedRunThroughAPurchaseAGameAndTheNextPlaysAgainToThe
   // The built-in player walks the menu; the script beside it buys a damage upgrade on the way.
   std::ofstream(dir + "/buy.script") << R"({"t":4.0,"click":"Canvas/ItemsMenu/ItemStats/DamageRow/BuyButton"})" "\n"
                                      << R"({"t":4.3,"click":"BuyConfirmButton"})" "\n";
-  const std::string seconds = "180";  // with seed 8 the first game (continued once) ends at about 156 s
+  const std::string seconds = "230";  // with seed 12 the first game (continued once) ends at about 187 s
   const GameRun first = runGame({"--headless", "--autoplay", "--script", dir + "/buy.script", "--record",
-                                 dir + "/run.script", "--seed", "8", "--seconds", seconds, "--data-dir", recorded,
+                                 dir + "/run.script", "--seed", "12", "--seconds", seconds, "--data-dir", recorded,
                                  "--dump-scene", dir + "/recorded.json", "-v"});
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_NE(first.err.find("bought a damage upgrade of Poison"), std::string::npos) << first.err;
@@ -50,7 +50,7 @@ TEST(RecordReplayE2E, ARecordedRunThroughAPurchaseAGameAndTheNextPlaysAgainToThe
   EXPECT_NE(script.find("\"axis\":\"Vertical\""), std::string::npos);
   EXPECT_NE(script.find("\"press\":\"Bite\""), std::string::npos);
 
-  const GameRun again = runGame({"--headless", "--script", dir + "/run.script", "--seed", "8", "--seconds", seconds,
+  const GameRun again = runGame({"--headless", "--script", dir + "/run.script", "--seed", "12", "--seconds", seconds,
                                  "--data-dir", replayed, "--dump-scene", dir + "/replayed.json"});
   ASSERT_EQ(again.status, 0) << again.err;
   const std::string storeA = readTextFile(recorded + "/prefs.json"), storeB = readTextFile(replayed + "/prefs.json");

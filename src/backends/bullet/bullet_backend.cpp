@@ -85,6 +85,13 @@ void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
   }
 }
 
+void SteadyBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                               btDispatcher* dispatcher) {
+  const auto* p = static_cast<const btDbvtProxy*>(proxy);
+  if (aabbMin == p->m_aabbMin && aabbMax == p->m_aabbMax) return;  // every pair they overlap is known
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
 TouchingDispatcher::TouchingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
   setNearCallback(&TouchingDispatcher::nearCallback);
 }

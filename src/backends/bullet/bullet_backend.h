@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -73,6 +72,17 @@ class TouchingDispatcher final : public btCollisionDispatcher {
  private:
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   btManifoldArray scratch_;
+};
+
+// Bullet's tree of bounds, which leaves a body whose bounds came out the same as they stood (a turning
+// ball, a body set where it was) where it is: Bullet would take it out of the tree of those that keep
+// still, put it into the tree of those moving and search both for its pairs, only to find those it has.
+// (What differs is when pairs that no longer touch are let go, which the step's contacts never see; a
+// long run of the game may come out otherwise in its last digits, as after any change of the world.)
+class SteadyBroadphase final : public btDbvtBroadphase {
+ public:
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
 };
 
 class BulletBackend final : public PhysicsBackend {
@@ -182,7 +192,7 @@ class BulletBackend final : public PhysicsBackend {
 
   btDefaultCollisionConfiguration config_;
   TouchingDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
+  SteadyBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   RestingWorld world_{&dispatcher_, &broadphase_, &solver_, &config_, *this};
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
@@ -214,12 +224,7 @@ class BulletBackend final : public PhysicsBackend {
   struct PairKey {  // a pair of bodies by slot and generation: it outlives neither
     std::uint32_t slot0 = 0, generation0 = 0, slot1 = 0, generation1 = 0;
     bool operator==(const PairKey&) const = default;
-  };
-  struct PairKeyHash {
-    std::size_t operator()(const PairKey& k) const {
-      return (static_cast<std::size_t>(k.slot0) * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::size_t>(k.slot1) << 1) ^
-             (static_cast<std::size_t>(k.generation0) << 40) ^ (static_cast<std::size_t>(k.generation1) << 20);
-    }
+    auto operator<=>(const PairKey&) const = default;
   };
   PairKey keyOf(const btPersistentManifold& m) const;
   // Reads one manifold into the lists; true when it handed back any pair.
@@ -230,7 +235,9 @@ class BulletBackend final : public PhysicsBackend {
   std::uint64_t heardVersion_ = 0;     // the filter's version then
   bool touchedWhole_ = false;          // no body has left the world since the step
   std::vector<PairKey> heard_;         // the pairs handed back at that read
-  std::unordered_set<PairKey, PairKeyHash> readNow_;
+  // Scratch of a read: the keys of the pairs read from the step (in order, to look up), and those
+  // of the pairs heard before that were read besides.
+  std::vector<PairKey> readNow_, readBesides_;
   std::vector<std::pair<int, const btPersistentManifold*>> reading_;
   btManifoldArray manifoldScratch_;
   std::uint64_t pairsLookedAt_ = 0;

@@ -157,12 +157,16 @@ void BulletBackend::readContacts(std::vector<RawContactPair>& pairs, std::vector
       if (!compound(o0) && !compound(o1) && !ContactFilter::wanted(sideOf(o0, a, *filter), sideOf(o1, b, *filter)))
         continue;
       reading_.emplace_back(m->m_index1a, m);
-      if (!heard_.empty()) readNow_.insert(keyOf(*m));
+      if (!heard_.empty()) readNow_.push_back(keyOf(*m));
     }
     const auto& predicted = world_.predictedManifolds();
     for (int i = 0; i < predicted.size(); ++i) reading_.emplace_back(predicted[i]->m_index1a, predicted[i]);
+    std::sort(readNow_.begin(), readNow_.end());
+    readBesides_.clear();
     for (const PairKey& k : heard_) {
-      if (!readNow_.insert(k).second) continue;  // read already, or twice in the list
+      if (std::binary_search(readNow_.begin(), readNow_.end(), k)) continue;  // read already
+      if (std::find(readBesides_.begin(), readBesides_.end(), k) != readBesides_.end()) continue;  // twice in the list
+      readBesides_.push_back(k);
       const Slot& s0 = slots_[k.slot0];
       const Slot& s1 = slots_[k.slot1];
       if (!s0.live || !s1.live || !s0.inWorld || !s1.inWorld || s0.generation != k.generation0 ||

@@ -1,6 +1,8 @@
 #include "platform/anim/animation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "platform/anim/anim_codecs.h"
@@ -51,6 +53,7 @@ void Animation::addClip(AnimClip clip) {
   s.wrap = clip.wrap;
   if (i >= 0) {
     all_[static_cast<std::size_t>(i)] = std::move(clip);
+    if (static_cast<std::size_t>(i) < trackParts_.size()) trackParts_[static_cast<std::size_t>(i)].clear();
     if (static_cast<std::size_t>(i) < states_.size()) states_[static_cast<std::size_t>(i)].wrap = s.wrap;
     return;
   }
@@ -224,21 +227,24 @@ void Animation::pose() {
     if (s.enabled) total += s.weight;
   if (total <= 0.f && posedRest_) return;
 
-  struct Offset {
-    Vec3 position{0.f}, rotation{0.f}, scale{0.f};
-  };
-  std::vector<Offset> offsets(parts_.size());
+  std::vector<Offset>& offsets = offsets_;
+  offsets.assign(parts_.size(), Offset{});
   const float norm = total > 1.f ? 1.f / total : 1.f;
+  if (trackParts_.size() < all_.size()) trackParts_.resize(all_.size());
   for (std::size_t i = 0; i < states_.size(); ++i) {
     const AnimationState& s = states_[i];
     if (!s.enabled || s.weight <= 0.f) continue;
     const AnimClip& clip = all_[i];
     bool ended = false;
     const float t = wrapClipTime(s.time, clip.length, s.wrap, ended);
-    for (const AnimTrack& track : clip.tracks) {
-      const int found = part(track.path, clip.name);
-      if (found < 0) continue;
-      const auto at = static_cast<std::size_t>(found);
+    // The parts a clip moves are looked up by name once, the first time it plays.
+    std::vector<int>& found = trackParts_[i];
+    if (found.size() != clip.tracks.size()) found.assign(clip.tracks.size(), kUnresolved);
+    for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+      const AnimTrack& track = clip.tracks[k];
+      if (found[k] == kUnresolved) found[k] = part(track.path, clip.name);
+      if (found[k] < 0) continue;
+      const auto at = static_cast<std::size_t>(found[k]);
       if (offsets.size() < parts_.size()) offsets.resize(parts_.size());
       const Vec3 v = track.sample(t) * (s.weight * norm);
       Offset& o = offsets[at];
@@ -253,7 +259,11 @@ void Animation::pose() {
     SceneObject* o = p.object.get();
     if (!o) continue;
     o->transform().setLocalPosition(p.restPosition + offsets[i].position);
-    o->transform().setLocalRotation(p.restRotation * quatFromEulerDegrees(offsets[i].rotation));
+    // No turn (every bit zero) is the unit rotation, exactly: most parts are not turned by what plays.
+    const Vec3& turn = offsets[i].rotation;
+    const bool still = std::bit_cast<std::uint32_t>(turn.x) == 0 && std::bit_cast<std::uint32_t>(turn.y) == 0 &&
+                       std::bit_cast<std::uint32_t>(turn.z) == 0;
+    o->transform().setLocalRotation(p.restRotation * (still ? Quat(1, 0, 0, 0) : quatFromEulerDegrees(turn)));
     o->transform().setLocalScale(p.restScale + offsets[i].scale);
   }
   posedRest_ = total <= 0.f;

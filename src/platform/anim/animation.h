@@ -75,9 +75,16 @@ class Animation : public Component {
   int part(const std::string& path, const std::string& clipName);  // -1 when missing
   void pose();
 
+  struct Offset {
+    Vec3 position{0.f}, rotation{0.f}, scale{0.f};
+  };
+  static constexpr int kUnresolved = -2;
+
   std::vector<AnimClip> all_;  // the preset's and the scene's, in one list
+  std::vector<std::vector<int>> trackParts_;  // per clip, per track: its part, -1 missing, kUnresolved not looked up yet
   std::vector<AnimationState> states_;
   std::vector<Part> parts_;
+  std::vector<Offset> offsets_;  // pose's, kept between frames
   std::vector<std::string> warned_;
   bool loaded_ = false;
   bool posedRest_ = true;

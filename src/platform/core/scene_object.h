@@ -77,6 +77,13 @@ class SceneObject : public Tracked {
   T* getComponent() const;
   template <class T>
   std::vector<T*> getComponents() const;
+  // Calls fn with each component not queued for destruction, in order, without making a list (for
+  // what runs every frame). fn must not add or remove components.
+  template <class Fn>
+  void forEachComponent(Fn&& fn) const {
+    for (const auto& c : components_)
+      if (!c->destroyQueued_) fn(*c);
+  }
   // This object first, then its children depth first; inactive ones only when asked.
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const;

@@ -1,8 +1,19 @@
 #include "platform/core/transform.h"
 
+#include <cstring>
+
 #include "platform/core/scene_object.h"
 
 namespace hf {
+
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 // Both walks below keep a list instead of recursing, so that a tree as deep as a scene may nest
 // cannot run out of stack. The lists are reused: transforms change often, and only on one thread.
@@ -25,24 +36,32 @@ void Transform::markDirty() {
   }
 }
 
+// Setting the value a transform holds already, to the bit, changes nothing: animations pose every
+// part every frame, most of them where they stood. A dirty transform's children are dirty already, so
+// only a clean one has the mark to pass down.
 void Transform::setLocalPosition(const Vec3& p) {
+  if (sameBits(p, localPosition_)) return;
   localPosition_ = p;
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
-  localRotation_ = glm::normalize(q);
-  dirty_ = false;
+  const Quat n = glm::normalize(q);
+  if (sameBits(n, localRotation_)) return;
+  localRotation_ = n;
   markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
+  if (sameBits(s, localScale_)) return;
   localScale_ = s;
-  dirty_ = false;
   markDirty();
 }
 
 const Mat4& Transform::localToWorld() const {
   if (!dirty_) return world_;
+  if (!parent_ || !parent_->dirty_) {  // the usual case: only this one to work out
+    refresh();
+    return world_;
+  }
   // Every transform above a clean one is clean: work out the dirty ones from the top down.
   static std::vector<const Transform*> chain;
   const std::size_t base = chain.size();
@@ -50,18 +69,33 @@ const Mat4& Transform::localToWorld() const {
   while (chain.size() > base) {
     const Transform* t = chain.back();
     chain.pop_back();
-    const Mat4 local = glm::translate(Mat4(1.f), t->localPosition_) * glm::mat4_cast(t->localRotation_) *
-                       glm::scale(Mat4(1.f), t->localScale_);
-    if (t->parent_) {
-      t->world_ = t->parent_->world_ * local;
-      t->worldRotation_ = glm::normalize(t->parent_->worldRotation_ * t->localRotation_);
-    } else {
-      t->world_ = local;
-      t->worldRotation_ = t->localRotation_;
-    }
-    t->dirty_ = false;
+    t->refresh();
   }
   return world_;
+}
+
+// The world matrix from the parent's (clean) one and the local values. Written out for what the
+// matrices are (a rotation scaled by columns, a translation, and a parent that is affine), it gives
+// what translate * rotate * scale and the parent's product give, term for term in the same order,
+// without multiplying by the zeros and ones of the general products.
+void Transform::refresh() const {
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
+  if (parent_) {
+    const Mat4& m = parent_->world_;
+    world_[0] = m[0] * c0.x + m[1] * c0.y + m[2] * c0.z;
+    world_[1] = m[0] * c1.x + m[1] * c1.y + m[2] * c1.z;
+    world_[2] = m[0] * c2.x + m[1] * c2.y + m[2] * c2.z;
+    world_[3] = m[0] * localPosition_.x + m[1] * localPosition_.y + m[2] * localPosition_.z + m[3];
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+  } else {
+    world_[0] = Vec4(c0, 0.f);
+    world_[1] = Vec4(c1, 0.f);
+    world_[2] = Vec4(c2, 0.f);
+    world_[3] = Vec4(localPosition_, 1.f);
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
 }
 
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }

@@ -60,6 +60,7 @@ class Transform {
  private:
   friend class SceneObject;
   void markDirty();
+  void refresh() const;  // world values from the parent's, which are up to date
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;

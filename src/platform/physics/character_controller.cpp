@@ -169,8 +169,9 @@ bool CharacterController::simpleMove(const Vec3& velocity) {
 void CharacterController::tell(const std::vector<Contact>& contacts, const Vec3& motion) {
   if (contacts.empty() || !(object().contactHooks() & kHookControllerHit)) return;
   std::vector<Ref<Component>> listeners;  // the components that hear hits: those with the hook
-  for (Component* c : object().getComponents<Component>())
-    if (c->hooks() & kHookControllerHit) listeners.emplace_back(c);
+  object().forEachComponent([&](Component& c) {
+    if (c.hooks() & kHookControllerHit) listeners.emplace_back(&c);
+  });
   if (listeners.empty()) return;
   const float len = glm::length(motion);
   const Vec3 dir = len > 1e-6f ? motion / len : Vec3(0.f);

@@ -72,6 +72,8 @@ class Collider : public Component, public BodyOwner {
   bool pending_ = false;         // waits for the next flush to find its body and shape
   int pendingSlot_ = -1;         // its place in the system's pending list, while it is there
   bool hasPairs_ = false;        // appears in the contact lists
+  bool settled_ = false;         // stand-alone, synced, and its object watched for the next move
+  std::uint8_t stillSteps_ = 0;  // steps in a row its transform kept still, while not settled
   Vec3 syncedPosition_{0.f};     // the object's pose as the world last saw it
   Quat syncedRotation_{1, 0, 0, 0};
   Vec3 syncedScale_{1.f};

@@ -146,8 +146,9 @@ void ContactTracker::sendSide(Pair& p, Collider& self, Collider& other, bool sel
   for (SceneObject* o : {first, second}) {
     if (!o || p.dead || !(o->contactHooks() & hook)) continue;
     listeners_.clear();
-    for (Component* c : o->getComponents<Component>())
-      if (c->hooks() & hook) listeners_.emplace_back(c);
+    o->forEachComponent([&](Component& c) {
+      if (c.hooks() & hook) listeners_.emplace_back(&c);
+    });
     if (!p.trigger && !built) {
       built = true;
       Collision& k = collision_;

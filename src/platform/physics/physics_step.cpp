@@ -12,7 +12,8 @@
 namespace hf {
 
 void PhysicsSystem::pushTransforms() {
-  std::vector<Rigidbody*> rebuild;
+  std::vector<Rigidbody*>& rebuild = rebuild_;
+  rebuild.clear();
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     if (resting_[i]) continue;  // not moved since it fell asleep: nothing to push
     Rigidbody* b = bodies_[i];
@@ -65,8 +66,9 @@ void PhysicsSystem::pushTransforms() {
       backend_->setPose(c->handle_, bp + bq * c->relPosition_, bq * c->relRotation_, true);
     }
   }
-  std::vector<Collider*> rescale;
+  rescale_.clear();
   for (Collider* c : standalone_) {
+    if (c->settled_) continue;  // not moved since it was last synced
     Transform& t = c->transform();
     Vec3 p;
     Quat q;
@@ -75,10 +77,13 @@ void PhysicsSystem::pushTransforms() {
       backend_->setPose(c->handle_, p, q, true);
       c->syncedPosition_ = p;
       c->syncedRotation_ = q;
+      c->stillSteps_ = 0;
+    } else if (++c->stillSteps_ >= kStillStepsToSettle) {
+      settle(*c);
     }
-    if (pose::rescaled(pose::scale(t), c->syncedScale_)) rescale.push_back(c);
+    if (pose::rescaled(pose::scale(t), c->syncedScale_)) rescale_.push_back(c);
   }
-  for (Collider* c : rescale) buildStandalone(*c);
+  for (Collider* c : rescale_) buildStandalone(*c);
 }
 
 void PhysicsSystem::pullTransforms() {

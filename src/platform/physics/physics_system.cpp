@@ -46,14 +46,13 @@ PhysicsSystem::PhysicsSystem(Engine& engine, std::unique_ptr<PhysicsBackend> bac
 
 PhysicsSystem::~PhysicsSystem() {
   // Components may outlive the system (a test dropping it first): cut every link to it.
-  for (std::size_t i = 0; i < bodies_.size(); ++i)
-    if (resting_[i]) bodies_[i]->object().watchMoves(nullptr);
+  for (auto& [o, count] : watched_) o->watchMoves(nullptr);
   for (Rigidbody* b : bodies_) {
     for (Collider* c : b->solids_) c->system_ = nullptr, c->body_ = nullptr;
     for (Collider* c : b->triggers_) c->system_ = nullptr, c->body_ = nullptr, c->handle_ = kNoBody;
     b->system_ = nullptr, b->handle_ = kNoBody, b->slot_ = -1;
   }
-  for (Collider* c : standalone_) c->system_ = nullptr, c->handle_ = kNoBody, c->slot_ = -1;
+  for (Collider* c : standalone_) c->system_ = nullptr, c->handle_ = kNoBody, c->slot_ = -1, c->settled_ = false;
   for (Collider* c : pendingColliders_)
     if (c) c->system_ = nullptr, c->pending_ = false, c->pendingSlot_ = -1;
   for (Rigidbody* b : pendingBodies_)
@@ -168,6 +167,7 @@ void PhysicsSystem::detach(Collider& c) {
 }
 
 void PhysicsSystem::dropStandalone(Collider& c) {
+  unsettle(c);
   if (c.handle_) backend_->destroyBody(c.handle_);
   c.handle_ = kNoBody;
   if (c.slot_ >= 0) {
@@ -230,17 +230,43 @@ void PhysicsSystem::rest(Rigidbody& b) {
   b.sleptBefore_ = true;
   b.preStepVelocity_ = Vec3(0.f);
   b.transform().localToWorld();  // up to date now, so the next move of anything above it tells us
-  b.object().watchMoves(this);
+  watch(b.object());
 }
 
 void PhysicsSystem::wake(Rigidbody& b) {
   resting_[static_cast<std::size_t>(b.slot_)] = 0;
   --restingCount_;
-  b.object().watchMoves(nullptr);
+  unwatch(b.object());
+}
+
+void PhysicsSystem::settle(Collider& c) {
+  c.settled_ = true;
+  c.transform().localToWorld();  // up to date now, so the next move of anything above it tells us
+  watch(c.object());
+}
+
+void PhysicsSystem::unsettle(Collider& c) {
+  c.stillSteps_ = 0;
+  if (!c.settled_) return;
+  c.settled_ = false;
+  unwatch(c.object());
+}
+
+void PhysicsSystem::watch(SceneObject& o) {
+  if (watched_[&o]++ == 0) o.watchMoves(this);
+}
+
+void PhysicsSystem::unwatch(SceneObject& o) {
+  const auto it = watched_.find(&o);
+  if (it == watched_.end() || --it->second > 0) return;
+  watched_.erase(it);
+  o.watchMoves(nullptr);
 }
 
 void PhysicsSystem::moved(SceneObject& o) {
   for (Rigidbody* b : o.getComponents<Rigidbody>()) touched(*b);
+  for (Collider* c : o.getComponents<Collider>())
+    if (c->system_ == this) unsettle(*c);
 }
 
 // ---- building ------------------------------------------------------------------------------

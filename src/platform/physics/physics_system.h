@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -113,6 +114,11 @@ class PhysicsSystem : public EngineSystem, public MoveWatcher {
   bool mayRest(const Rigidbody& b) const;
   void rest(Rigidbody& b);
   void wake(Rigidbody& b);
+  void settle(Collider& c);
+  void unsettle(Collider& c);
+  // An object is watched while anything on it rests or is settled: these count them.
+  void watch(SceneObject& o);
+  void unwatch(SceneObject& o);
 
   Engine& engine_;
   std::unique_ptr<PhysicsBackend> backend_;
@@ -121,7 +127,13 @@ class PhysicsSystem : public EngineSystem, public MoveWatcher {
   std::vector<std::uint8_t> resting_;  // by body slot, beside bodies_: read without touching the body
   std::size_t restingCount_ = 0;
   std::vector<BodyOwner*> woken_;      // scratch: bodies the backend woke in a step
+  std::vector<Rigidbody*> rebuild_;    // scratch: bodies to build again in a step
+  std::vector<Collider*> rescale_;     // scratch: stand-alone colliders to build again
   std::vector<Collider*> standalone_;   // own world objects: static, trigger, controller
+  // Stand-alone colliders whose transforms kept still for a few steps are settled: the steps pass them
+  // by until their objects tell of a move (most of them never move; a spinning coin never settles).
+  static constexpr std::uint8_t kStillStepsToSettle = 4;
+  std::unordered_map<SceneObject*, int> watched_;  // objects watched, with how many things on each
   std::vector<Collider*> pendingColliders_;
   std::vector<Rigidbody*> pendingBodies_;
   ContactTracker contacts_;

@@ -101,10 +101,13 @@ std::uint32_t RenderSystem::meshIndex(const std::shared_ptr<const MeshData>& mes
   // Most items share a few meshes: a small table by address answers before the map.
   RecentSlot& recent = recentSlots_[(reinterpret_cast<std::uintptr_t>(mesh.get()) >> 4) % kRecentSlots];
   if (recent.mesh == mesh.get()) return recent.index;
-  auto [it, added] = meshSlots_.emplace(mesh.get(), static_cast<std::uint32_t>(frame_.meshes.size()));
-  if (added) frame_.meshes.push_back(mesh);
-  recent = {mesh.get(), it->second};
-  return it->second;
+  MeshSlot& slot = meshSlots_[mesh.get()];
+  if (slot.frame != frameStamp_) {
+    slot = {frameStamp_, static_cast<std::uint32_t>(frame_.meshes.size())};
+    frame_.meshes.push_back(mesh);
+  }
+  recent = {mesh.get(), slot.index};
+  return slot.index;
 }
 
 const MeshBounds& RenderSystem::boundsOf(const std::shared_ptr<const MeshData>& mesh) {
@@ -132,7 +135,8 @@ void RenderSystem::beginFrame() {
 
 void RenderSystem::draw() {
   frame_.clear();
-  meshSlots_.clear();
+  ++frameStamp_;
+  if (meshSlots_.size() >= 4096) meshSlots_.clear();  // addresses of meshes long gone
   for (RecentSlot& r : recentSlots_) r = {};
   frame_.screen = renderer_->drawableSize();
   if (renderer_->wantsFrames()) {  // a renderer that draws nothing is not given a frame to draw
@@ -157,14 +161,39 @@ void RenderSystem::collectScene() {
                "render: no sky material named \"" + settings.skyMaterial + "\"; using the camera's background");
 
   const std::shared_ptr<const MeshData> plane = meshes_.get("plane"), terrain = meshes_.get("heightfield");
-  std::vector<std::uint32_t>& casters = casters_;
-  std::vector<std::uint32_t>& receivers = receivers_;
+  std::vector<MeshRenderer::DrawCache*>& casters = casters_;
+  std::vector<MeshRenderer::DrawCache*>& receivers = receivers_;
   casters.clear();
   receivers.clear();
   itemCaches_.clear();
+
+  // The camera first: meshes it cannot see are left out as they are collected.
+  Camera* camera = activeCamera();
+  Vec4 planes[6];
+  if (camera) {
+    const Transform& t = camera->transform();
+    frame_.camera.present = true;
+    frame_.camera.position = t.position();
+    frame_.camera.view = cameraViewMatrix(t.position(), t.rotation());
+    frame_.camera.projection = cameraProjectionMatrix(camera->fieldOfView, frame_.screen.x / frame_.screen.y,
+                                                      camera->nearClip, camera->farClip);
+    frame_.camera.background = camera->background;
+    // The view's six planes (inward normals), from the rows of the view-projection matrix.
+    const Mat4 vp = frame_.camera.viewProjection();
+    const Vec4 row[4] = {glm::row(vp, 0), glm::row(vp, 1), glm::row(vp, 2), glm::row(vp, 3)};
+    const Vec4 rows[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1], row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    for (int i = 0; i < 6; ++i) planes[i] = rows[i] / glm::length(Vec3(rows[i]));
+  }
+  auto outside = [&](const Vec3& c, float r) {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return true;
+    return false;
+  };
+
   // Each kind from its own list, kept as components are enabled and disabled: meshes in the order they
   // were enabled (the renderer sorts them), the few others in scene order.
   ComponentKinds& kinds = engine_.kinds();
+  std::size_t culled = 0;
   kinds.enabled<MeshRenderer>().forEach<MeshRenderer>([&](MeshRenderer& mr) {
     MeshRenderer::DrawCache& dc = mr.drawCache_;
     if (!mr.customMesh && (dc.library != &meshes_ || dc.meshName != mr.mesh)) {
@@ -191,12 +220,17 @@ void RenderSystem::collectScene() {
       dc.haveBounds = false;
       dc.shadowGrounds = 0;
     }
-    const auto index = static_cast<std::uint32_t>(frame_.items.size());
-    frame_.items.push_back({meshIndex(mesh), model, mr.color, mr.unlit});
-    itemCaches_.push_back({&dc, !mr.customMesh});
-    if (mesh == plane || mesh == terrain || mesh->ground) receivers.push_back(index);
-    else if (mr.castShadows && !mr.unlit && mr.color.w > 0.5f) casters.push_back(index);
+    const std::uint32_t slot = meshIndex(mesh);  // every mesh has its slot, in this order, seen or not
+    if (camera && outside(dc.centre, dc.radius)) {
+      ++culled;
+    } else {
+      frame_.items.push_back({slot, model, mr.color, mr.unlit});
+      itemCaches_.push_back({&dc, !mr.customMesh});
+    }
+    if (mesh == plane || mesh == terrain || mesh->ground) receivers.push_back(&dc);
+    else if (mr.castShadows && !mr.unlit && mr.color.w > 0.5f) casters.push_back(&dc);
   });
+  frame_.culled = culled;
   for (Component* c : kinds.enabled<Light>().inSceneOrder()) {
     const Light& light = static_cast<const Light&>(*c);
     const Transform& t = light.transform();
@@ -221,56 +255,32 @@ void RenderSystem::collectScene() {
       frame_.particles.push_back({p.position, ps.startSize, glm::mix(ps.startColor, ps.endColor, t)});
     }
   }
-  Camera* camera = activeCamera();
-
-  if (camera) {
-    const Transform& t = camera->transform();
-    frame_.camera.present = true;
-    frame_.camera.position = t.position();
-    frame_.camera.view = cameraViewMatrix(t.position(), t.rotation());
-    frame_.camera.projection = cameraProjectionMatrix(camera->fieldOfView, frame_.screen.x / frame_.screen.y,
-                                                      camera->nearClip, camera->farClip);
-    frame_.camera.background = camera->background;
-  }
   placeShadows(casters, receivers);
-  if (camera) cullAndPickDetail(camera->fieldOfView);
+  if (camera) {
+    pickDetail(camera->fieldOfView);
+    std::erase_if(frame_.shadows, [&](const FrameShadow& s) { return outside(s.center, s.radius); });
+  }
 }
 
-void RenderSystem::cullAndPickDetail(float fieldOfView) {
-  // The view's six planes (inward normals), from the rows of the view-projection matrix.
-  const Mat4 vp = frame_.camera.viewProjection();
-  const Vec4 row[4] = {glm::row(vp, 0), glm::row(vp, 1), glm::row(vp, 2), glm::row(vp, 3)};
-  Vec4 planes[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1], row[3] - row[1], row[3] + row[2], row[3] - row[2]};
-  for (Vec4& p : planes) p /= glm::length(Vec3(p));
-  auto outside = [&](const Vec3& c, float r) {
-    for (const Vec4& p : planes)
-      if (glm::dot(Vec3(p), c) + p.w < -r) return true;
-    return false;
-  };
+// Coarser meshes for the primitives that stand far off: their slots come after every mesh's own.
+void RenderSystem::pickDetail(float fieldOfView) {
   // Pixels per world unit at distance 1.
   const float focal = frame_.screen.y / (2.f * std::tan(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)) * 0.5f));
-
-  std::size_t kept = 0;
   for (std::size_t i = 0; i < frame_.items.size(); ++i) {
-    FrameMesh& item = frame_.items[i];
+    if (!itemCaches_[i].builtin) continue;
     MeshRenderer::DrawCache& dc = *itemCaches_[i].cache;
-    if (outside(dc.centre, dc.radius)) continue;
     const float distance = std::max(glm::length(dc.centre - frame_.camera.position), 1e-3f);
     const float pixels = dc.radius * focal / distance;
-    if (itemCaches_[i].builtin && pixels < kReducedDetailPixels) {
+    if (pixels < kReducedDetailPixels) {
       const int d = pixels < kMinimalDetailPixels ? 2 : 1;
       if (!dc.detail[d]) dc.detail[d] = meshes_.get(dc.meshName, d == 2 ? MeshDetail::Minimal : MeshDetail::Reduced);
-      item.mesh = meshIndex(dc.detail[d]);
+      frame_.items[i].mesh = meshIndex(dc.detail[d]);
     }
-    if (kept != i) frame_.items[kept] = item;
-    ++kept;
   }
-  frame_.culled = frame_.items.size() - kept;
-  frame_.items.resize(kept);
-  std::erase_if(frame_.shadows, [&](const FrameShadow& s) { return outside(s.center, s.radius); });
 }
 
-void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const std::vector<std::uint32_t>& receivers) {
+void RenderSystem::placeShadows(const std::vector<MeshRenderer::DrawCache*>& casters,
+                                const std::vector<MeshRenderer::DrawCache*>& receivers) {
   if (casters.empty() || receivers.empty()) return;
   // The shadows fall along the first shadow-casting directional light, else straight down; without a
   // shadow-casting light there are none.
@@ -288,7 +298,7 @@ void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const
   // A caster that has not moved keeps its shadow while the grounds and the fall are those it was placed
   // with: they are numbered, and the number changes when any of them does.
   groundsNow_.clear();
-  for (std::uint32_t i : receivers) groundsNow_.push_back({frame_.meshes[frame_.items[i].mesh].get(), frame_.items[i].model});
+  for (const MeshRenderer::DrawCache* r : receivers) groundsNow_.push_back({r->mesh.get(), r->model});
   if (groundsNow_ != groundsThen_ || fall != fallThen_) {
     std::swap(groundsNow_, groundsThen_);
     fallThen_ = fall;
@@ -301,28 +311,26 @@ void RenderSystem::placeShadows(const std::vector<std::uint32_t>& casters, const
   const std::shared_ptr<const MeshData> terrain = meshes_.get("heightfield");
   auto makeGrounds = [&] {
     groundsMadeAt_ = groundsStamp_;
-    for (std::uint32_t i : receivers) {
-      const FrameMesh& item = frame_.items[i];
+    for (const MeshRenderer::DrawCache* r : receivers) {
       Ground g;
-      g.mesh = frame_.meshes[item.mesh];
-      g.area = worldBounds(boundsOf(frame_.meshes[item.mesh]), item.model);
-      g.terrain = frame_.meshes[item.mesh] == terrain;
-      if (!g.terrain && frame_.meshes[item.mesh] != meshes_.get("plane")) g.grid = frame_.meshes[item.mesh]->ground.get();
-      g.model = item.model;
-      g.inverse = glm::inverse(item.model);
-      g.origin = Vec3(item.model[3]);
-      g.normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(item.model))) * axis::up);
+      g.mesh = r->mesh;
+      g.area = worldBounds(boundsOf(r->mesh), r->model);
+      g.terrain = r->mesh == terrain;
+      if (!g.terrain && r->mesh != meshes_.get("plane")) g.grid = r->mesh->ground.get();
+      g.model = r->model;
+      g.inverse = glm::inverse(r->model);
+      g.origin = Vec3(r->model[3]);
+      g.normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(r->model))) * axis::up);
       grounds.push_back(g);
     }
   };
 
-  for (std::uint32_t i : casters) {
-    MeshRenderer::DrawCache& dc = *itemCaches_[i].cache;
+  for (MeshRenderer::DrawCache* caster : casters) {
+    MeshRenderer::DrawCache& dc = *caster;
     if (dc.shadowGrounds != groundsStamp_) {
       if (groundsMadeAt_ != groundsStamp_) makeGrounds();
-      const FrameMesh& item = frame_.items[i];
       if (!dc.haveBounds) {
-        dc.bounds = worldBounds(boundsOf(frame_.meshes[item.mesh]), item.model);
+        dc.bounds = worldBounds(boundsOf(dc.mesh), dc.model);
         dc.haveBounds = true;
       }
       dc.shadowGrounds = groundsStamp_;

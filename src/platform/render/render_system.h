@@ -55,8 +55,9 @@ class RenderSystem : public EngineSystem {
  private:
   void collectScene();
   // Drops what the camera cannot see and gives small, far round things their coarser mesh.
-  void cullAndPickDetail(float fieldOfView);
-  void placeShadows(const std::vector<std::uint32_t>& casters, const std::vector<std::uint32_t>& receivers);
+  void pickDetail(float fieldOfView);
+  void placeShadows(const std::vector<MeshRenderer::DrawCache*>& casters,
+                    const std::vector<MeshRenderer::DrawCache*>& receivers);
   std::uint32_t meshIndex(const std::shared_ptr<const MeshData>& mesh);
   // A mesh's bounds, worked out once per mesh (a mesh is not changed once it is shared).
   const MeshBounds& boundsOf(const std::shared_ptr<const MeshData>& mesh);
@@ -67,7 +68,14 @@ class RenderSystem : public EngineSystem {
   Gui gui_;
   MeshLibrary meshes_;
   FrameDesc frame_;
-  std::unordered_map<const MeshData*, std::uint32_t> meshSlots_;
+  // Each mesh's slot in this frame's list: slots from an earlier frame (stamped with it) do not count,
+  // so the table is kept, not emptied, from frame to frame.
+  struct MeshSlot {
+    std::uint64_t frame = 0;
+    std::uint32_t index = 0;
+  };
+  std::unordered_map<const MeshData*, MeshSlot> meshSlots_;
+  std::uint64_t frameStamp_ = 0;
   struct KnownBounds {
     std::weak_ptr<const MeshData> mesh;  // an address may come back as another mesh once this one is gone
     MeshBounds bounds;
@@ -80,7 +88,7 @@ class RenderSystem : public EngineSystem {
     bool builtin;                    // a primitive by name, which has coarser meshes
   };
   std::vector<ItemCache> itemCaches_;  // per item of the frame
-  std::vector<std::uint32_t> casters_, receivers_;
+  std::vector<MeshRenderer::DrawCache*> casters_, receivers_;  // seen or not: shadows fall into view
   UiVisits uiVisits_;
   struct RecentSlot {
     const MeshData* mesh = nullptr;

@@ -128,6 +128,20 @@ TEST_F(AnimationTest, AnUnknownClipOrAMissingPartWarnsOnce) {
   EXPECT_EQ(engine.log().count("Animation on \"Model\": clip \"wag\" moves \"Tail\", which is not there"), 1);
 }
 
+TEST_F(AnimationTest, AClipReplacedAfterItPlayedMovesTheNewClipsParts) {
+  SceneObject& tail = engine.createObject("Tail", model);
+  ASSERT_TRUE(anim->play("open"));
+  anim->advance(0.5f);
+  AnimClip wag;  // the same name, another part
+  wag.name = "open";
+  wag.wrap = WrapMode::Clamp;
+  wag.tracks.push_back(keyTrack("Tail", AnimChannel::Rotation, {{0.f, Vec3(0.f)}, {1.f, {0, 90, 0}}}));
+  anim->addClip(wag);
+  anim->advance(0.25f);
+  EXPECT_NEAR(eulerDegreesFromQuat(tail.transform().localRotation()).y, 67.5f, 0.05f);
+  EXPECT_NEAR(jawAngle(), 0.f, 0.05f) << "the part the old clip moved goes back to rest";
+}
+
 TEST_F(AnimationTest, SineTracksAndKeysAddUp) {
   AnimTrack t = sineTrack("Jaw", AnimChannel::Position, {0, 2, 0}, 0.5f, 0.f, {1, 0, 0});
   t.keys = {{0.f, {0, 0, 0}}, {2.f, {0, 0, 4}}};

@@ -94,6 +94,52 @@ TEST_F(RestingTest, ABodyAtRestMovedByCodeIsMetWhereItWent) {
   EXPECT_NEAR(rock.transform().position().y, 2.35f, 0.05f);  // landed on the shelf at its new place
 }
 
+// A collider without a body that has kept still for a few steps is passed by until it moves: however
+// it moves (itself, the object above it, its size), rays find it where it went and not where it was.
+TEST_F(RestingTest, AStillColliderThatMovesIsMetWhereItWent) {
+  struct MoveCase {
+    const char* what;
+    std::function<void(SceneObject& shelf, SceneObject& holder)> move;
+    float x;  // where the shelf's middle stands afterwards
+  };
+  const MoveCase cases[] = {
+      {"moved by code", [](SceneObject& s, SceneObject&) { s.transform().setLocalPosition({6, 2, 0}); }, 6.f},
+      {"the object above it moved", [](SceneObject&, SceneObject& h) { h.transform().setPosition({-6, 0, 0}); }, -6.f},
+      {"turned with the object above it",
+       [](SceneObject& s, SceneObject& h) {
+         s.transform().setLocalPosition({0, 2, 4});
+         h.transform().setEulerAngles({0, 90, 0});
+       },
+       4.f},
+      {"its sibling on the object went, then it moved",
+       [this](SceneObject& s, SceneObject&) {
+         engine.destroy(*s.getComponents<BoxCollider>()[1]);
+         steps(1);
+         s.transform().setLocalPosition({6, 2, 0});
+       },
+       6.f},
+  };
+  for (const MoveCase& c : cases) {
+    SceneObject& holder = engine.createObject("Holder");
+    SceneObject& shelf = engine.createObject("Shelf", &holder);
+    shelf.transform().setLocalPosition({0, 2, 0});
+    shelf.addComponent<BoxCollider>()->setSize({2, 0.2f, 2});
+    shelf.addComponent<BoxCollider>()->setSize({1, 0.2f, 1});  // a second one watched on the same object
+    steps(20);
+    c.move(shelf, holder);
+    steps(1);
+    RaycastHit hit;
+    EXPECT_FALSE(physics->raycast({0, 5, 0}, {0, -1, 0}, 10.f, hit)) << c.what << ": found where it was";
+    ASSERT_TRUE(physics->raycast({c.x, 5, 0}, {0, -1, 0}, 10.f, hit)) << c.what << ": not found where it went";
+    EXPECT_EQ(hit.object, &shelf) << c.what;
+    steps(20);
+    shelf.transform().setLocalScale({8, 1, 8});  // settled again, then grown out to where it stood
+    steps(1);
+    EXPECT_TRUE(physics->raycast({0, 5, 0}, {0, -1, 0}, 10.f, hit)) << c.what << ": grown, yet not found";
+    engine.destroyImmediate(holder);
+  }
+}
+
 // Many bodies leaving in one frame (a scene's worth) go out of the world together; what stays behaves
 // as before and meets nothing of what left.
 TEST_F(RestingTest, ManyBodiesLeavingAtOnceTakeTheirContactsWithThem) {
