@@ -95,6 +95,7 @@ void Transform::refresh() const {
     world_[3] = Vec4(localPosition_, 1.f);
     worldRotation_ = localRotation_;
   }
+  ++worldStamp_;
   dirty_ = false;
 }
 

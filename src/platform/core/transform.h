@@ -1,6 +1,7 @@
 // A scene object's place: local position, rotation and scale under its parent, with world values
 // computed on demand and cached until something above changes.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -41,6 +42,9 @@ class Transform {
   Vec3 up() const { return rotation() * axis::up; }
 
   const Mat4& localToWorld() const;
+  // Counts the times the world values have been worked out (read it after localToWorld()): while it
+  // stays the same, so do they, which a cache can test more cheaply than the matrix.
+  std::uint64_t worldStamp() const { return worldStamp_; }
   Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
   Vec3 transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
   Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
@@ -70,6 +74,7 @@ class Transform {
   Vec3 localScale_{1.f};
   mutable Mat4 world_{1.f};
   mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable std::uint64_t worldStamp_ = 0;
   mutable bool dirty_ = true;
 };
 

@@ -76,6 +76,8 @@ class MeshRenderer : public Component {
     std::shared_ptr<const MeshData> detail[3];  // full, reduced and minimal (the last two when asked)
     std::shared_ptr<const MeshData> mesh;       // the model's mesh; null: nothing below holds yet
     Mat4 model{0.f};
+    const void* transform = nullptr;  // whose world stamp below the model was checked at
+    std::uint64_t worldStamp = 0;
     Vec3 centre{0.f};  // the world sphere round the mesh
     float radius = 0.f;
     bool haveBounds = false;  // world box, for shadows

@@ -209,16 +209,23 @@ void RenderSystem::collectScene() {
                                           "\", which does not exist (it is not drawn)");
       return;
     }
-    const Mat4& model = mr.transform().localToWorld();
-    if (dc.mesh != mesh || dc.model != model) {  // moved, or another mesh: work it out again
-      dc.mesh = mesh;
-      dc.model = model;
-      const MeshBounds& b = boundsOf(mesh);
-      const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-      dc.centre = Vec3(model * Vec4(b.center(), 1.f));
-      dc.radius = 0.5f * glm::length(b.size()) * scale;
-      dc.haveBounds = false;
-      dc.shadowGrounds = 0;
+    const Transform& transform = mr.transform();
+    const Mat4& model = transform.localToWorld();
+    // The matrix is compared only when it has been worked out again since the last look: most meshes
+    // never move.
+    if (dc.mesh != mesh || dc.worldStamp != transform.worldStamp() || dc.transform != &transform) {
+      dc.worldStamp = transform.worldStamp();
+      dc.transform = &transform;
+      if (dc.mesh != mesh || dc.model != model) {  // moved, or another mesh: work it out again
+        dc.mesh = mesh;
+        dc.model = model;
+        const MeshBounds& b = boundsOf(mesh);
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        dc.centre = Vec3(model * Vec4(b.center(), 1.f));
+        dc.radius = 0.5f * glm::length(b.size()) * scale;
+        dc.haveBounds = false;
+        dc.shadowGrounds = 0;
+      }
     }
     const std::uint32_t slot = meshIndex(mesh);  // every mesh has its slot, in this order, seen or not
     if (camera && outside(dc.centre, dc.radius)) {
