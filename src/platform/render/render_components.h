@@ -75,6 +75,7 @@ class MeshRenderer : public Component {
     std::string meshName;
     std::shared_ptr<const MeshData> detail[3];  // full, reduced and minimal (the last two when asked)
     std::shared_ptr<const MeshData> mesh;       // the model's mesh; null: nothing below holds yet
+    MeshBounds localBounds;                     // the mesh's own, looked up when the mesh changes
     Mat4 model{0.f};
     const void* transform = nullptr;  // whose world stamp below the model was checked at
     std::uint64_t worldStamp = 0;

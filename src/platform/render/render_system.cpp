@@ -16,12 +16,15 @@ namespace hf {
 
 namespace {
 
+// The corners are model * (x, y, z, 1), summed as the matrix product sums them, (x + y) + (z + w), from
+// the six products shared between them.
 MeshBounds worldBounds(const MeshBounds& local, const Mat4& model) {
+  const Vec3 xs[2] = {Vec3(model[0] * local.min.x), Vec3(model[0] * local.max.x)};
+  const Vec3 ys[2] = {Vec3(model[1] * local.min.y), Vec3(model[1] * local.max.y)};
+  const Vec3 zs[2] = {Vec3(model[2] * local.min.z + model[3]), Vec3(model[2] * local.max.z + model[3])};
   MeshBounds out{Vec3(1e30f), Vec3(-1e30f)};
   for (int i = 0; i < 8; ++i) {
-    const Vec3 corner{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
-                      (i & 4) ? local.max.z : local.min.z};
-    const Vec3 p = Vec3(model * Vec4(corner, 1.f));
+    const Vec3 p = (xs[i & 1] + ys[(i >> 1) & 1]) + zs[(i >> 2) & 1];
     out.min = glm::min(out.min, p);
     out.max = glm::max(out.max, p);
   }
@@ -217,9 +220,10 @@ void RenderSystem::collectScene() {
       dc.worldStamp = transform.worldStamp();
       dc.transform = &transform;
       if (dc.mesh != mesh || dc.model != model) {  // moved, or another mesh: work it out again
+        if (dc.mesh != mesh) dc.localBounds = boundsOf(mesh);
         dc.mesh = mesh;
         dc.model = model;
-        const MeshBounds& b = boundsOf(mesh);
+        const MeshBounds& b = dc.localBounds;
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         dc.centre = Vec3(model * Vec4(b.center(), 1.f));
         dc.radius = 0.5f * glm::length(b.size()) * scale;
@@ -337,7 +341,7 @@ void RenderSystem::placeShadows(const std::vector<MeshRenderer::DrawCache*>& cas
     if (dc.shadowGrounds != groundsStamp_) {
       if (groundsMadeAt_ != groundsStamp_) makeGrounds();
       if (!dc.haveBounds) {
-        dc.bounds = worldBounds(boundsOf(dc.mesh), dc.model);
+        dc.bounds = worldBounds(dc.localBounds, dc.model);
         dc.haveBounds = true;
       }
       dc.shadowGrounds = groundsStamp_;
