@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <glm/gtc/matrix_access.hpp>
 
 #include "platform/core/engine.h"
@@ -69,10 +70,13 @@ namespace {
 using Ground = RenderSystem::Ground;
 
 // The blob shadow of a caster with these world bounds on the highest ground below it, if any.
-bool shadowBelow(const MeshBounds& b, const Vec3& fall, const std::vector<Ground>& grounds, FrameShadow& out) {
+// The grounds tried are those of `tried` (indices into `grounds`, in order).
+bool shadowBelow(const MeshBounds& b, const Vec3& fall, const std::vector<Ground>& grounds,
+                 std::span<const std::uint32_t> tried, FrameShadow& out) {
   const Vec3 c = b.center();
   std::optional<float> ground;
-  for (const Ground& g : grounds) {
+  for (const std::uint32_t i : tried) {
+    const Ground& g = grounds[i];
     if (c.x < g.area.min.x || c.x > g.area.max.x || c.z < g.area.min.z || c.z > g.area.max.z) continue;
     if (auto h = g.heightAt(c.x, c.z); h && *h <= b.min.y + 0.1f && (!ground || *h > *ground)) ground = h;
   }
@@ -111,6 +115,11 @@ std::uint32_t RenderSystem::meshIndex(const std::shared_ptr<const MeshData>& mes
   }
   recent = {mesh.get(), slot.index};
   return slot.index;
+}
+
+int RenderSystem::cellOf(float v, int axisIndex) const {
+  const float t = (v - cellsMin_[axisIndex]) / cellSize_[axisIndex];
+  return static_cast<int>(std::clamp(t, 0.f, static_cast<float>(kGroundCells - 1)));
 }
 
 const MeshBounds& RenderSystem::boundsOf(const std::shared_ptr<const MeshData>& mesh) {
@@ -334,6 +343,43 @@ void RenderSystem::placeShadows(const std::vector<MeshRenderer::DrawCache*>& cas
       g.normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(r->model))) * axis::up);
       grounds.push_back(g);
     }
+    // Squares over the grounds' areas together. A ground's first and last squares come from the same
+    // rounding as a point's, so a point inside its area falls in a square it is listed in.
+    Vec2 lo{1e30f}, hi{-1e30f};
+    cellsUsable_ = true;
+    for (const Ground& g : grounds) {
+      const Vec4 area{g.area.min.x, g.area.min.z, g.area.max.x, g.area.max.z};
+      for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(area[k])) cellsUsable_ = false;
+      lo = glm::min(lo, Vec2(area.x, area.y));
+      hi = glm::max(hi, Vec2(area.z, area.w));
+    }
+    everyGround_.resize(grounds.size());
+    for (std::uint32_t i = 0; i < grounds.size(); ++i) everyGround_[i] = i;
+    if (!cellsUsable_) return;
+    cellsMin_ = lo;
+    cellSize_ = glm::max((hi - lo) / static_cast<float>(kGroundCells), Vec2(1e-3f));
+    // Counted, then filled: each square's grounds in their order.
+    cellStart_.assign(kGroundCells * kGroundCells + 1, 0);
+    auto eachSquare = [&](const Ground& g, auto&& visit) {
+      const int x0 = cellOf(g.area.min.x, 0), x1 = cellOf(g.area.max.x, 0);
+      const int z0 = cellOf(g.area.min.z, 1), z1 = cellOf(g.area.max.z, 1);
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) visit(static_cast<std::size_t>(z * kGroundCells + x));
+    };
+    for (const Ground& g : grounds) eachSquare(g, [&](std::size_t k) { ++cellStart_[k + 1]; });
+    for (std::size_t k = 1; k < cellStart_.size(); ++k) cellStart_[k] += cellStart_[k - 1];
+    cellGrounds_.resize(cellStart_.back());
+    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::uint32_t i = 0; i < grounds.size(); ++i)
+      eachSquare(grounds[i], [&](std::size_t k) { cellGrounds_[cellFill_[k]++] = i; });
+  };
+  auto groundsAt = [&](const Vec3& c) -> std::span<const std::uint32_t> {
+    if (!cellsUsable_ || !std::isfinite(c.x) || !std::isfinite(c.z)) return everyGround_;  // one by one
+    if (c.x < cellsMin_.x || c.z < cellsMin_.y) return {};
+    const int x = cellOf(c.x, 0), z = cellOf(c.z, 1);
+    const std::size_t k = static_cast<std::size_t>(z * kGroundCells + x);
+    return std::span<const std::uint32_t>(cellGrounds_).subspan(cellStart_[k], cellStart_[k + 1] - cellStart_[k]);
   };
 
   for (MeshRenderer::DrawCache* caster : casters) {
@@ -345,7 +391,7 @@ void RenderSystem::placeShadows(const std::vector<MeshRenderer::DrawCache*>& cas
         dc.haveBounds = true;
       }
       dc.shadowGrounds = groundsStamp_;
-      dc.hasShadow = shadowBelow(dc.bounds, fall, grounds, dc.shadow);
+      dc.hasShadow = shadowBelow(dc.bounds, fall, grounds, groundsAt(dc.bounds.center()), dc.shadow);
     }
     if (dc.hasShadow) frame_.shadows.push_back(dc.shadow);
   }

@@ -101,6 +101,13 @@ class RenderSystem : public EngineSystem {
   Vec3 fallThen_{0.f};
   std::uint64_t groundsStamp_ = 0;
   std::vector<Ground> grounds_;      // made for the shadows placed at groundsMadeAt_
+  // The grounds by square of the world's x and z (those whose area reaches into each square, in their
+  // order), so that a shadow tries only the grounds over its own square.
+  static constexpr int kGroundCells = 16;
+  Vec2 cellsMin_{0.f}, cellSize_{1.f};
+  std::vector<std::uint32_t> cellStart_, cellGrounds_, cellFill_, everyGround_;
+  bool cellsUsable_ = false;  // false: an area is not finite, and every ground is tried
+  int cellOf(float v, int axisIndex) const;  // the square's column (0) or row (1), clamped to the grid
   std::uint64_t groundsMadeAt_ = 0;  // 0: none made
 };
 
