@@ -294,6 +294,37 @@ TEST_F(BlobShadows, LandOnGroundMadeInCodeFromAGridOfHeights) {
   EXPECT_NEAR(f.shadows[0].center.y, 3.02f, 1e-4f);
 }
 
+// Many grounds side by side, each at its own height, over one wide low ground: a shadow lies on the
+// highest ground whose area holds its caster's centre, on a shared edge as well as inside a ground.
+TEST_F(BlobShadows, LieOnTheHighestOfManyGroundsSideBySide) {
+  SceneObject* cam = engine.find("Cam");
+  cam->transform().setPosition({0, 90, 0});
+  cam->transform().setEulerAngles({90, 0, 0});  // looking straight down over all of them
+  ground->transform().setPosition({0, 0, 0});
+  ground->transform().setLocalScale({5, 1, 5});  // 50 wide, under everything
+  auto tileHeight = [](int i, int j) { return 1.f + static_cast<float>(i) + 0.25f * static_cast<float>(j); };
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) mesh("Tile", "plane", {-15.f + 10.f * i, tileHeight(i, j), -15.f + 10.f * j});
+  struct Case {
+    float x, z, groundY;
+  };
+  const Case cases[] = {
+      {-15, -15, tileHeight(0, 0)}, {15, 15, tileHeight(3, 3)},  {-5, 5, tileHeight(1, 2)},
+      {12, -18, tileHeight(3, 0)},  {-10, -15, tileHeight(1, 0)},  // on the edge of two: the higher
+      {0, 0, tileHeight(2, 2)},                                     // where four meet
+      {22, 0, 0.f},                 {0, -23, 0.f},                  // off the tiles, on the wide ground
+  };
+  std::vector<MeshRenderer*> boxes;
+  for (const Case& c : cases) boxes.push_back(&mesh("Box", "box", {c.x, 10, c.z}));
+  const FrameDesc& f = frame();
+  ASSERT_EQ(f.shadows.size(), std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_NEAR(f.shadows[k].center.x, cases[k].x, 1e-3f) << k;
+    EXPECT_NEAR(f.shadows[k].center.z, cases[k].z, 1e-3f) << k;
+    EXPECT_NEAR(f.shadows[k].center.y, cases[k].groundY + 0.02f, 1e-3f) << k;
+  }
+}
+
 TEST_F(RenderSystemTest, WorldToScreenUsesTheDrawingCamera) {
   add<Camera>("Cam", {0, 0, -5});
   const auto p = render->worldToScreenPoint({0, 0, 0});
