@@ -75,6 +75,13 @@ void RestingWorld::saveKinematicState(btScalar timeStep) {
   if (backend_.anyKinematic()) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
 }
 
+void RestingWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if ((m_forceUpdateAllAabbs || o->isActive()) && !backend_.boundsFresh(*o)) updateSingleAabb(o);
+  }
+}
+
 void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -337,17 +344,24 @@ void BulletBackend::setPose(BodyHandle h, const Vec3& position, const Quat& rota
   Slot* s = find(h);
   if (!s) return;
   btRigidBody& b = *s->body;
-  const btTransform t = bt::t(position, rotation) * s->shapes.offset;
+  const btTransform t = s->shapes.placed ? bt::t(position, rotation) * s->shapes.offset : bt::t(position, rotation);
   b.setWorldTransform(t);
   if (teleport || s->type != BodyType::Kinematic) b.setInterpolationWorldTransform(t);
   if (s->type != BodyType::Static) b.activate(true);
   world_.updateSingleAabb(&b);
+  if (s->type == BodyType::Kinematic) facts_[static_cast<std::size_t>(b.getUserIndex())].boundsAt = steps_;
 }
 
 void BulletBackend::pose(BodyHandle h, Vec3& position, Quat& rotation) const {
   const Slot* s = find(h);
   if (!s) return;
-  const btTransform t = s->body->getWorldTransform() * s->shapes.offset.inverse();
+  const btTransform& w = s->body->getWorldTransform();
+  if (!s->shapes.placed) {
+    position = bt::v(w.getOrigin());
+    rotation = glm::normalize(bt::q(w.getRotation()));
+    return;
+  }
+  const btTransform t = w * s->shapes.offset.inverse();
   position = bt::v(t.getOrigin());
   rotation = glm::normalize(bt::q(t.getRotation()));
 }
