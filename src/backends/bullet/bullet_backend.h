@@ -189,6 +189,10 @@ class BulletBackend final : public PhysicsBackend {
     bool live = false;
     bool inWorld = false;
     BodyType type = BodyType::Static;
+    // The pose last read, while the world has not moved since (poseAt: the world's moves then).
+    mutable std::uint64_t poseAt = ~std::uint64_t{0};
+    mutable Vec3 position{0.f};
+    mutable Quat rotation{1.f, 0.f, 0.f, 0.f};
   };
   Slot* find(BodyHandle h);
   const Slot* find(BodyHandle h) const;
@@ -242,6 +246,9 @@ class BulletBackend final : public PhysicsBackend {
   bool readManifold(const btPersistentManifold& m, std::vector<RawContactPair>& pairs,
                     std::vector<RawContactPoint>& points, const ContactFilter* filter);
   std::uint64_t steps_ = 0;
+  // Counts the times the world's poses may have changed (steps, poses set): a pose read back is kept
+  // until the next, as a body's pose is asked for several times between two steps.
+  std::uint64_t moves_ = 0;
   std::uint64_t heardAtStep_ = ~0ull;  // the step whose read made heard_
   std::uint64_t heardVersion_ = 0;     // the filter's version then
   bool touchedWhole_ = false;          // no body has left the world since the step
