@@ -75,6 +75,13 @@ void RestingWorld::saveKinematicState(btScalar timeStep) {
   if (backend_.anyKinematic()) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
 }
 
+void RestingWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if ((m_forceUpdateAllAabbs || o->isActive()) && !backend_.boundsFresh(*o)) updateSingleAabb(o);
+  }
+}
+
 void RestingWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -191,6 +198,7 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
   Slot& s = slots_[index];
   s.live = true;
   s.type = d.type;
+  s.poseAt = ~std::uint64_t{0};
   s.shapes = ShapeSet{};
   buildShapes(d.shapes, s.shapes);
   if (facts_.size() <= index) facts_.resize(index + 1);
@@ -314,7 +322,9 @@ void BulletBackend::step(float dt) {
   dispatcher_.touched.clear();
   touchedWhole_ = true;
   ++steps_;
+  ++moves_;
   world_.stepSimulation(dt, 0, dt);  // exactly one step of dt: the engine keeps the fixed-step clock
+  ++moves_;
 }
 
 bool BulletBackend::noteActivation(const btRigidBody& body) {
@@ -337,19 +347,32 @@ void BulletBackend::setPose(BodyHandle h, const Vec3& position, const Quat& rota
   Slot* s = find(h);
   if (!s) return;
   btRigidBody& b = *s->body;
-  const btTransform t = bt::t(position, rotation) * s->shapes.offset;
+  ++moves_;
+  const btTransform t = s->shapes.placed ? bt::t(position, rotation) * s->shapes.offset : bt::t(position, rotation);
   b.setWorldTransform(t);
   if (teleport || s->type != BodyType::Kinematic) b.setInterpolationWorldTransform(t);
   if (s->type != BodyType::Static) b.activate(true);
   world_.updateSingleAabb(&b);
+  if (s->type == BodyType::Kinematic) facts_[static_cast<std::size_t>(b.getUserIndex())].boundsAt = steps_;
 }
 
 void BulletBackend::pose(BodyHandle h, Vec3& position, Quat& rotation) const {
   const Slot* s = find(h);
   if (!s) return;
-  const btTransform t = s->body->getWorldTransform() * s->shapes.offset.inverse();
-  position = bt::v(t.getOrigin());
-  rotation = glm::normalize(bt::q(t.getRotation()));
+  if (s->poseAt != moves_) {
+    const btTransform& w = s->body->getWorldTransform();
+    if (!s->shapes.placed) {
+      s->position = bt::v(w.getOrigin());
+      s->rotation = glm::normalize(bt::q(w.getRotation()));
+    } else {
+      const btTransform t = w * s->shapes.offset.inverse();
+      s->position = bt::v(t.getOrigin());
+      s->rotation = glm::normalize(bt::q(t.getRotation()));
+    }
+    s->poseAt = moves_;
+  }
+  position = s->position;
+  rotation = s->rotation;
 }
 
 Vec3 BulletBackend::linearVelocity(BodyHandle h) const {

@@ -30,6 +30,9 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
   // over every body that would find nothing to do are left out.
   void synchronizeMotionStates() override {}
   void saveKinematicState(btScalar timeStep) override;
+  // Bullet's pass over the awake objects' bounds, leaving out kinematic ones whose pose was set since
+  // the last step: setting it worked their bounds out already, and nothing has moved them since.
+  void updateAabbs() override;
 
  public:
   // The manifolds of the step's predicted contacts (fast bodies), which no pair of bodies holds.
@@ -125,6 +128,12 @@ class BulletBackend final : public PhysicsBackend {
   // The world's side: how a body ended the step (asleep or not).
   bool noteActivation(const btRigidBody& body);  // true when the body fell asleep this step
   bool anyKinematic() const { return kinematic_ > 0; }
+  // Whether a kinematic object's bounds were worked out when its pose was set, since the last step.
+  bool boundsFresh(const btCollisionObject& o) const {
+    const int slot = o.getUserIndex();
+    return slot >= 0 && static_cast<std::size_t>(slot) < facts_.size() &&
+           facts_[static_cast<std::size_t>(slot)].boundsAt + 1 == steps_;
+  }
   void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) override {
     readContacts(pairs, points, nullptr);
   }
@@ -153,6 +162,7 @@ class BulletBackend final : public PhysicsBackend {
     btCollisionShape* root = nullptr;
     bool compound = false;
     btTransform offset = btTransform::getIdentity();  // the single shape's place in its owner
+    bool placed = false;  // whether that offset moves the shape at all (most shapes sit at their origin)
   };
   // Builds one shape; `local` is where its own origin sits in its description's frame (height fields).
   static btCollisionShape* makeShape(const ShapeDesc& desc, ShapeSet& set, btTransform& local);
@@ -179,6 +189,10 @@ class BulletBackend final : public PhysicsBackend {
     bool live = false;
     bool inWorld = false;
     BodyType type = BodyType::Static;
+    // The pose last read, while the world has not moved since (poseAt: the world's moves then).
+    mutable std::uint64_t poseAt = ~std::uint64_t{0};
+    mutable Vec3 position{0.f};
+    mutable Quat rotation{1.f, 0.f, 0.f, 0.f};
   };
   Slot* find(BodyHandle h);
   const Slot* find(BodyHandle h) const;
@@ -207,6 +221,7 @@ class BulletBackend final : public PhysicsBackend {
     bool asleep = false;  // as the last step left it
     std::uint64_t sideVersion = 0;  // of the filter's answer below; 0: not asked
     ContactFilter::Side side;
+    std::uint64_t boundsAt = ~std::uint64_t{0};  // steps taken when a kinematic pose (and bounds) was last set
   };
   std::vector<SlotFacts> facts_;
   std::vector<BodyOwner*> woken_;  // in the last step
@@ -231,6 +246,9 @@ class BulletBackend final : public PhysicsBackend {
   bool readManifold(const btPersistentManifold& m, std::vector<RawContactPair>& pairs,
                     std::vector<RawContactPoint>& points, const ContactFilter* filter);
   std::uint64_t steps_ = 0;
+  // Counts the times the world's poses may have changed (steps, poses set): a pose read back is kept
+  // until the next, as a body's pose is asked for several times between two steps.
+  std::uint64_t moves_ = 0;
   std::uint64_t heardAtStep_ = ~0ull;  // the step whose read made heard_
   std::uint64_t heardVersion_ = 0;     // the filter's version then
   bool touchedWhole_ = false;          // no body has left the world since the step

@@ -97,6 +97,7 @@ void BulletBackend::buildShapes(const std::vector<ShapeDesc>& descs, ShapeSet& s
     btTransform local;
     set.root = makeShape(descs[0], set, local);
     set.offset = bt::t(descs[0].position, descs[0].rotation) * local;
+    set.placed = !(set.offset == btTransform::getIdentity());
     return;
   }
   auto* compound = keep<btCompoundShape>(set, descs.size() > 8);

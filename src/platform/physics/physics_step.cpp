@@ -63,7 +63,12 @@ void PhysicsSystem::pushTransforms() {
     for (Collider* c : b->triggers_) {
       if (!c->handle_) continue;
       if (&c->object() != &b->object()) colliderPoseInBody(*c, *b, c->relPosition_, c->relRotation_);
-      backend_->setPose(c->handle_, bp + bq * c->relPosition_, bq * c->relRotation_, true);
+      const Vec3 p = bp + bq * c->relPosition_;
+      const Quat q = bq * c->relRotation_;
+      if (p == c->syncedPosition_ && q == c->syncedRotation_) continue;  // the world has it there already
+      backend_->setPose(c->handle_, p, q, true);
+      c->syncedPosition_ = p;
+      c->syncedRotation_ = q;
     }
   }
   rescale_.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -429,6 +430,9 @@ void PhysicsSystem::buildStandalone(Collider& c) {
     d.group = c.body_->group_;
     colliderPoseInBody(c, *c.body_, c.relPosition_, c.relRotation_);
     c.handle_ = backend_->createBody(d);
+    // Never the pose it rides at, so the first step sets it: a new object's bounds in the broad phase
+    // leave out the contact margin until a pose is set, and setting it then keeps pairs in their order.
+    c.syncedPosition_ = Vec3(std::numeric_limits<float>::quiet_NaN());
     return;
   }
   if (c.standsAlone()) {
