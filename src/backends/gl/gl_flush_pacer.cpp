@@ -4,10 +4,17 @@
 namespace hf {
 
 GlFlushPacer::~GlFlushPacer() {
+#ifndef __EMSCRIPTEN__
   if (lastFlush_) glDeleteSync(lastFlush_);
+#endif
 }
 
 void GlFlushPacer::sent(std::size_t triangles) {
+#ifdef __EMSCRIPTEN__
+  // A browser hands the frame to the GPU when the page's frame ends; a flush in the middle buys nothing.
+  pending_ += triangles;
+  (void)lastFlush_;
+#else
   pending_ += triangles;
   if (pending_ < kMinTriangles) return;
   if (lastFlush_) {
@@ -18,6 +25,7 @@ void GlFlushPacer::sent(std::size_t triangles) {
   glFlush();
   pending_ = 0;
   ++flushes_;
+#endif
 }
 
 }  // namespace hf
