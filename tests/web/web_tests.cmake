@@ -14,6 +14,7 @@ set(web_left_out_tests
   SoundBankAhead.ThreadsAskingTogetherShareOneMaking  # two threads ask for one clip at once
   SdlAudioTest.OpensOnTheDummyDriverAndTakesSamplesUpToItsDelay  # SDL mixes on a thread of its own
   SdlEventsTest.*  # SDL's browser port starts its events from the page (navigator), which node lacks
+  SdlVideoHoldTest.*  # SDL's browser video starts from the page's screen, which node lacks
   # A FIFO, the pipe between two processes: emscripten's file system makes a plain file instead.
   LogFile.ALinkOrAFifoAtItsNameIsRefusedAndLeftWhereItIs
   SettingsFile.OnlyARegularFileWithinItsBoundIsRead
