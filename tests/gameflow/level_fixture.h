@@ -93,6 +93,12 @@ class LevelTest : public EngineTest {
   float alphaOf(const std::string& path) { return object(path).getComponent<CanvasGroup>()->alpha; }
   std::string labelText(const std::string& path) { return object(path).getComponent<Label>()->text; }
   bool click(const std::string& name) { return clickByName(engine, name); }
+  // Which of the game-over screen's three endings the last showing chose, told by the log.
+  std::string gameOverEnding() {
+    return engine.log().contains("Is ready video")   ? "video offer"
+           : engine.log().contains("Is ready Inter") ? "interstitial, then buttons"
+                                                     : "buttons";
+  }
   // Starts a game (with the start button while its panel shows) and waits until it counts as started.
   void startGame(bool byButton = true) {
     if (byButton) ASSERT_TRUE(click("StartButton"));

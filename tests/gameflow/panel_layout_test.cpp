@@ -163,9 +163,7 @@ TEST_P(PanelLayoutTest, EveryEndingOfTheGameOverScreenReadsAndItsButtonsKeepAFin
     engine.log().clear();
     ui().ShowGameOver();
     run(6.5);
-    const std::string ending = engine.log().contains("Is ready video") ? "video offer"
-                               : engine.log().contains("Is ready Inter") ? "interstitial, then buttons"
-                                                                          : "buttons";
+    const std::string ending = gameOverEnding();
     if (!endings.insert(ending).second) continue;
     checkTheScreen(ending);
   }

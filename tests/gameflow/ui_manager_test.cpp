@@ -202,9 +202,7 @@ TEST_F(UIManagerTest, EveryEndingOfTheScreenShowsTheScoreTheBestAndTheCoins) {
     engine.log().clear();
     ui().ShowGameOver();
     run(6.5);
-    const std::string ending = engine.log().contains("Is ready video") ? "video offer"
-                               : engine.log().contains("Is ready Inter") ? "interstitial, then buttons"
-                                                                          : "buttons";
+    const std::string ending = gameOverEnding();
     SCOPED_TRACE(ending);
     endings.insert(ending);
     const std::string seen = inSight();
