@@ -217,7 +217,14 @@ void Health::playClip(const std::string& clip) {
 }
 
 void Health::update() {
-  if (Slider* slider = healthSlider.get()) {
+  Slider* slider = healthSlider.get();
+  CanvasGroup* overlay = bloodSplatter.get();
+  // A box, a prop or a person has neither: no frame of theirs has anything to do (a level has many).
+  if (!slider && !overlay) {
+    pauseFrameHooks(true);
+    return;
+  }
+  if (slider) {
     GameManager* gm = GameManager::Instance.get();
     const SnakeStats* stats = gm ? gm->snakeStats.get() : nullptr;
     if (stats) currentHealth -= time().deltaTime() * stats->healthRateDown;
@@ -228,7 +235,7 @@ void Health::update() {
       setEnabled(false);  // a continued game enables it again
     }
   }
-  if (CanvasGroup* overlay = bloodSplatter.get()) {
+  if (overlay) {
     if (GameManager::hasGameStarted && currentHealth < 0.5f) {
       if (AudioSource* h = heart.get()) {
         if (!h->isPlaying()) h->play();

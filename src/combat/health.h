@@ -50,7 +50,9 @@ class Health : public Component {
   std::string name = "Wooden Box";
   int score = 10;
   Ref<MeshRenderer> model;
-  Ref<Slider> healthSlider;  // only on the creature: its presence switches on the per-frame drain
+  // Only on the creature: with either, the health drains and the bar and overlay follow it every frame;
+  // with neither, the per-frame calls stop at the first frame (they are set with the scene, not later).
+  Ref<Slider> healthSlider;
   float healthPoints = 0.3f;
   Ref<CanvasGroup> bloodSplatter;
   static inline int numberOfExplosions = 0;

@@ -255,6 +255,23 @@ TEST_F(HealthTest, TheDrainFollowsTheCreatureStats) {
   EXPECT_NEAR(object("Canvas/HUD/HealthSlider").getComponent<Slider>()->value(), playerHealth().currentHealth, 1e-5f);
 }
 
+// A box's health has no bar and no overlay: after its first frame it is out of the per-frame calls, and
+// is still hit, killed and brought back; the creature's stays in them.
+TEST_F(HealthTest, OnlyTheCreaturesHealthIsCalledEveryFrame) {
+  startGame(false);
+  playerHealth().currentHealth = 100.f;  // alive through the box's return
+  Health& box = victim("Victim", 0.01f);
+  frames(1);
+  EXPECT_TRUE(box.frameHooksPaused());
+  EXPECT_FALSE(playerHealth().frameHooksPaused());
+  run(1.05);
+  box.TakeHitFromCharController(false);
+  EXPECT_TRUE(box.dead);
+  run(60);
+  EXPECT_FALSE(box.dead);
+  EXPECT_LT(playerHealth().currentHealth, 100.f - 60 * 0.04f);  // the drain went on
+}
+
 TEST_F(HealthTest, BloodOverlayAndHeartbeatFollowLowHealth) {
   startGame(false);
   playerHealth().healthSlider = nullptr;
