@@ -77,6 +77,7 @@ void registerGameTypes() {
   reg.add<UnlimitedTime>();
   reg.add<ShowInfo>();
   reg.add<XPOverheadText>();
+  reg.add<NearBarWatch>();
   reg.add<EnemyHealthBar>();
   reg.add<DemoTextFade>();
   reg.add<PauseGameScreenShot>();

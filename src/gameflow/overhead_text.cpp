@@ -1,8 +1,12 @@
 #include "gameflow/overhead_text.h"
 
+#include <cmath>
+
 #include "combat/health.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codecs.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "platform/ui/floating_text.h"
 #include "platform/ui/widgets.h"
 
@@ -29,6 +33,7 @@ void XPOverheadText::start() {
     engine().log().warning("XPOverheadText on \"" + object().name() + "\" has no healthBarTemplate");
     return;
   }
+  NearBarWatch::on(root->object());
   SceneObject* made = engine().instantiate(*healthBarTemplate, &root->object());
   if (!made) return;
   bar_ = made;
@@ -43,8 +48,7 @@ void XPOverheadText::start() {
 void XPOverheadText::update() {
   const SceneObject* p = player.get();
   if (!p) return;
-  const Vec3 d = transform().position() - p->transform().position();
-  const bool near = glm::dot(d, d) <= 50.f;
+  const bool near = XPOverheadText::near(transform().position(), p->transform().position());
   if (barResting_ && !near) return;  // hidden and still far: the bar is not even looked at
   EnemyHealthBar* b = healthBar.get();
   if (!b) return;
@@ -62,6 +66,41 @@ void XPOverheadText::letBarRest(bool rest) {
     if (Slider* s = b->slider.get()) s->setEnabled(!rest);
   }
   if (FollowTarget* f = follow_.get()) f->pauseFrameHooks(rest);
+  // Only an object the physics world can find is left to the watch; others keep looking each frame.
+  const Collider* own = getComponent<Collider>();
+  if (!rest || (own && own->inWorld())) pauseFrameHooks(rest);
+}
+
+bool XPOverheadText::near(const Vec3& a, const Vec3& b) {
+  const Vec3 d = a - b;
+  return glm::dot(d, d) <= kNearSquared;
+}
+
+void XPOverheadText::wakeIfNear(const Vec3& creature) {
+  // Its own frame, later in this one, shows the bar as when it looked for itself.
+  if (barResting_ && frameHooksPaused() && near(transform().position(), creature)) pauseFrameHooks(false);
+}
+
+void NearBarWatch::reflect(Reflector& r) {
+  Base::reflect(r);
+  r.field("player", &NearBarWatch::player);
+}
+
+NearBarWatch& NearBarWatch::on(SceneObject& root) {
+  if (NearBarWatch* w = root.getComponent<NearBarWatch>()) return *w;
+  return *root.addComponent<NearBarWatch>();
+}
+
+void NearBarWatch::start() { player = engine().findWithTag("Player"); }
+
+void NearBarWatch::update() {
+  const SceneObject* p = player.get();
+  PhysicsSystem* physics = engine().system<PhysicsSystem>();
+  if (!p || !physics) return;
+  const Vec3 at = p->transform().position();
+  const Vec3 reach(std::sqrt(XPOverheadText::kNearSquared) + 1.f);
+  for (Collider* c : physics->overlapBounds(at - reach, at + reach))
+    if (XPOverheadText* bar = c->getComponent<XPOverheadText>()) bar->wakeIfNear(at);
 }
 
 void EnemyHealthBar::reflect(Reflector& r) {

@@ -33,7 +33,7 @@ TEST(RecordReplayE2E, ARecordedRunThroughAPurchaseAGameAndTheNextPlaysAgainToThe
   // The built-in player walks the menu; the script beside it buys a damage upgrade on the way.
   std::ofstream(dir + "/buy.script") << R"({"t":4.0,"click":"Canvas/ItemsMenu/ItemStats/DamageRow/BuyButton"})" "\n"
                                      << R"({"t":4.3,"click":"BuyConfirmButton"})" "\n";
-  const std::string seconds = "230";  // with seed 12 the first game (continued once) ends at about 187 s
+  const std::string seconds = "280";  // with seed 12 the first game (continued once) ends at about 237 s
   const GameRun first = runGame({"--headless", "--autoplay", "--script", dir + "/buy.script", "--record",
                                  dir + "/run.script", "--seed", "12", "--seconds", seconds, "--data-dir", recorded,
                                  "--dump-scene", dir + "/recorded.json", "-v"});

@@ -1,6 +1,7 @@
 // Floating info texts, the health bars over damageable objects, the screenshot pause key and signs.
 #include <gtest/gtest.h>
 
+#include "backends/bullet/bullet_physics.h"
 #include "gameflow/level_fixture.h"
 #include "gameflow/overhead_text.h"
 #include "gameflow/pause_key.h"
@@ -110,6 +111,54 @@ TEST_F(InfoTextTest, AFarBarRestsAndComesBackShowingTheHealthOfNow) {
   EXPECT_TRUE(slider.enabled());
   EXPECT_FLOAT_EQ(slider.color.a, 1.f);
   EXPECT_FLOAT_EQ(slider.value(), health.currentHealth);
+}
+
+// Resting, a bar whose object has a collider sits out its frames with it: the watch on the floating
+// root finds it when the creature comes near, or when it comes near the creature. One without a
+// collider cannot be found that way and keeps looking every frame.
+class NearBarTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    engine.addSystem(makeBulletPhysics(engine));  // the watch asks the physics world
+    LevelTest::SetUp();
+    loadLevel();
+    gm().UnPauseGame();
+  }
+};
+
+TEST_F(NearBarTest, AFarObjectSitsOutItsFramesUntilItAndTheCreatureMeet) {
+  XPOverheadText* overhead = engine.findObjectsOfType<XPOverheadText>().front();
+  ASSERT_NE(FloatingTextRoot::find(engine)->getComponent<NearBarWatch>(), nullptr);
+  Slider& slider = *overhead->healthBar->slider;
+  SceneObject& player = object("Player");
+  SceneObject& box = overhead->object();
+  const Vec3 at = box.transform().position();
+  player.transform().setPosition(at + Vec3(30, 0, 0));
+  frames(2);
+  EXPECT_TRUE(overhead->frameHooksPaused());
+  player.transform().setPosition(at + Vec3(6.9f, 0, 0));
+  frames(1);
+  EXPECT_FALSE(overhead->frameHooksPaused());
+  EXPECT_FLOAT_EQ(slider.color.a, 1.f);
+
+  player.transform().setPosition(at + Vec3(30, 0, 0));
+  frames(2);
+  ASSERT_TRUE(overhead->frameHooksPaused());
+  box.transform().setPosition(at + Vec3(25, 0, 0));  // carried to the creature
+  frames(1);
+  EXPECT_FLOAT_EQ(slider.color.a, 1.f);
+
+  SceneObject& sign = engine.createObject("Bare Sign");
+  sign.transform().setPosition(at + Vec3(-30, 0, 0));
+  sign.addComponent<Health>();
+  XPOverheadText* bare = sign.addComponent<XPOverheadText>();
+  bare->healthBarTemplate = engine.scenes().findTemplate("HealthBar");
+  frames(3);
+  EXPECT_TRUE(bare->healthBar->frameHooksPaused());  // its bar rests...
+  EXPECT_FALSE(bare->frameHooksPaused());            // ...and it keeps looking
+  player.transform().setPosition(at + Vec3(-27, 0, 0));
+  frames(1);
+  EXPECT_FLOAT_EQ(bare->healthBar->slider->color.a, 1.f);
 }
 
 TEST_F(InfoTextTest, WithoutAFloatingRootObjectsGetNoBars) {

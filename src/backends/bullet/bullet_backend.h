@@ -146,6 +146,7 @@ class BulletBackend final : public PhysicsBackend {
   void raycastAll(const Vec3& from, const Vec3& to, const QueryFilter& filter, std::vector<RawHit>& hits) override;
   bool sweep(const ShapeDesc& shape, const Quat& rotation, const Vec3& from, const Vec3& to, const QueryFilter& filter,
              RawHit& hit) override;
+  void boundsOverlap(const Vec3& min, const Vec3& max, const QueryFilter& filter, std::vector<RawHit>& hits) override;
   void overlap(const ShapeDesc& shape, const Vec3& position, const Quat& rotation, const QueryFilter& filter,
                std::vector<RawHit>& hits) override;
 

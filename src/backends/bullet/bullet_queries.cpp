@@ -236,4 +236,37 @@ void BulletBackend::overlap(const ShapeDesc& shape, const Vec3& position, const 
   world_.contactTest(&probe, cb);
 }
 
+void BulletBackend::boundsOverlap(const Vec3& min, const Vec3& max, const QueryFilter& filter,
+                                  std::vector<RawHit>& hits) {
+  // The tree of bounds alone: a body's leaf is its bounds grown a little, and a compound's children are
+  // told apart by their own bounds.
+  struct Near final : btBroadphaseAabbCallback {
+    Near(const BulletBackend& b, const QueryFilter& f, const btVector3& lo, const btVector3& hi, std::vector<RawHit>& h)
+        : backend(b), filter(f), min(lo), max(hi), out(h) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (!queryable(proxy)) return true;
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      BodyOwner* owner = ownerOf(o);
+      const btCollisionShape* shape = o->getCollisionShape();
+      if (!shape->isCompound()) {
+        if (filter.accept(owner, 0)) out.push_back({owner, 0});
+        return true;
+      }
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        btVector3 lo, hi;
+        compound->getChildShape(i)->getAabb(o->getWorldTransform() * compound->getChildTransform(i), lo, hi);
+        const int child = backend.childOf(o, i);
+        if (TestAabbAgainstAabb2(lo, hi, min, max) && filter.accept(owner, child)) out.push_back({owner, child});
+      }
+      return true;
+    }
+    const BulletBackend& backend;
+    const QueryFilter& filter;
+    btVector3 min, max;
+    std::vector<RawHit>& out;
+  } near(*this, filter, bt::v(min), bt::v(max), hits);
+  world_.getBroadphase()->aabbTest(bt::v(min), bt::v(max), near);
+}
+
 }  // namespace hf

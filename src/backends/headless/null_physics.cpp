@@ -1,6 +1,7 @@
 #include "backends/headless/null_physics.h"
 
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/physics/shape_bounds.h"
 
@@ -9,6 +10,7 @@ namespace hf {
 BodyHandle NullPhysicsBackend::createBody(const BodyDesc& desc) {
   Body b;
   b.type = desc.type;
+  b.owner = desc.owner;
   b.shapes = desc.shapes;
   b.position = desc.position;
   b.rotation = desc.rotation;
@@ -75,6 +77,16 @@ void NullPhysicsBackend::worldBounds(BodyHandle h, Vec3& min, Vec3& max) const {
     max = first ? sb.max() : glm::max(max, sb.max());
     first = false;
   }
+}
+
+void NullPhysicsBackend::boundsOverlap(const Vec3& min, const Vec3& max, const QueryFilter& filter,
+                                       std::vector<RawHit>& hits) {
+  for (const auto& [handle, b] : bodies_)
+    for (std::size_t i = 0; i < b.shapes.size(); ++i) {
+      const Bounds sb = shapeWorldBounds(b.shapes[i], b.position, b.rotation);
+      const bool meets = glm::all(glm::lessThanEqual(sb.min(), max)) && glm::all(glm::lessThanEqual(min, sb.max()));
+      if (meets && filter.accept(b.owner, static_cast<int>(i))) hits.push_back({b.owner, static_cast<int>(i)});
+    }
 }
 
 void NullPhysicsBackend::contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) {

@@ -1,6 +1,6 @@
 // The physics backend of tests that need no contacts: it keeps every body's pose, velocities and
 // shapes as it is told and simulates nothing. No body moves by itself (gravity, forces and impulses
-// change nothing), nothing touches, and queries hit nothing. Bounds come from the shapes' sizes.
+// change nothing), nothing touches, and queries hit nothing but bounds. Bounds come from the shapes' sizes.
 // A test may derive from it to report contacts of its own.
 #pragma once
 #include <map>
@@ -53,10 +53,13 @@ class NullPhysicsBackend : public PhysicsBackend {
   void overlap(const ShapeDesc&, const Vec3&, const Quat&, const QueryFilter&, std::vector<RawHit>& hits) override {
     hits.clear();
   }
+  // Bounds are known here (the shapes' sizes), so this one query answers.
+  void boundsOverlap(const Vec3& min, const Vec3& max, const QueryFilter& filter, std::vector<RawHit>& hits) override;
 
  private:
   struct Body {
     BodyType type = BodyType::Static;
+    BodyOwner* owner = nullptr;
     std::vector<ShapeDesc> shapes;
     Vec3 position{0.f};
     Quat rotation{1, 0, 0, 0};

@@ -205,6 +205,10 @@ class PhysicsBackend {
   // Every shape that overlaps `shape` placed at position/rotation; normals push the query shape out.
   virtual void overlap(const ShapeDesc& shape, const Vec3& position, const Quat& rotation,
                        const QueryFilter& filter, std::vector<RawHit>& hits) = 0;
+  // Every shape whose bounds meet the box `min`..`max`. Only bounds are compared, so a shape near the
+  // box may be reported without touching it; one that touches it always is. Points and normals are 0.
+  virtual void boundsOverlap(const Vec3& min, const Vec3& max, const QueryFilter& filter,
+                             std::vector<RawHit>& hits) = 0;
 };
 
 }  // namespace hf

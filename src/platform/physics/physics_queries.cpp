@@ -142,6 +142,19 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(const Vec3& center, float ra
   return out;
 }
 
+std::vector<Collider*> PhysicsSystem::overlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
+                                                    QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  if (!pose::finite(min) || !pose::finite(max)) return out;
+  flushPending();
+  std::vector<RawHit> raws;
+  backend_->boundsOverlap(glm::min(min, max), glm::max(min, max), LayerFilter(layerMask, triggers, nullptr), raws);
+  for (const RawHit& r : raws)
+    if (Collider* c = r.owner->colliderAt(r.child); c && std::find(out.begin(), out.end(), c) == out.end())
+      out.push_back(c);
+  return out;
+}
+
 bool PhysicsSystem::checkSphere(const Vec3& center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
   return !overlapSphere(center, radius, layerMask, triggers).empty();
 }

@@ -64,6 +64,10 @@ class PhysicsSystem : public EngineSystem, public MoveWatcher {
                                        QueryTriggers triggers = QueryTriggers::Collide);
   bool checkSphere(const Vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
                    QueryTriggers triggers = QueryTriggers::Collide);
+  // Colliders whose bounds meet the box `min`..`max`: only bounds are compared, so it is cheap however
+  // many shapes the world holds, and it may give some near the box that do not touch it.
+  std::vector<Collider*> overlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
 
   // Engine hooks.
   void beginFrame() override;

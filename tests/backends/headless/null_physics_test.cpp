@@ -38,6 +38,7 @@ TEST_F(NullPhysicsTest, BodiesStayWhereTheyArePutAndNothingTouches) {
   EXPECT_EQ(body(box).position(), Vec3(5, 1, 0)) << "a moved transform moves the body";
 }
 
+// Every query but the one on bounds, which the shapes' sizes answer.
 TEST_F(NullPhysicsTest, BoundsFollowTheShapesAndQueriesHitNothing) {
   SceneObject& wall = staticBox("Wall", {0, 1, 0}, {4, 2, 1});
   steps(1);
@@ -49,6 +50,8 @@ TEST_F(NullPhysicsTest, BoundsFollowTheShapesAndQueriesHitNothing) {
   EXPECT_TRUE(physics->raycastAll({0, 1, -5}, {0, 0, 1}, 10.f).empty());
   EXPECT_FALSE(physics->sphereCast({0, 1, -5}, 0.5f, {0, 0, 1}, 10.f, hit));
   EXPECT_TRUE(physics->overlapSphere({0, 1, 0}, 3.f).empty());
+  EXPECT_EQ(physics->overlapBounds({1.9f, 1.9f, 0.4f}, {5, 5, 5}).size(), 1u);
+  EXPECT_TRUE(physics->overlapBounds({2.1f, 0, 0}, {5, 5, 5}).empty());
   engine.destroy(wall);
   steps(1);
   EXPECT_EQ(physics->backend().bodyCount(), 0u);

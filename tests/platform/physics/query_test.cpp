@@ -2,6 +2,10 @@
 // triggers skipped when asked, every hit in order, and colliders seen before their first step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "physics_fixture.h"
 #include "platform/physics/physics.h"
 
@@ -89,6 +93,31 @@ TEST_F(QueryTest, SphereCastsAndOverlapsFindShapesAroundThePath) {
   EXPECT_TRUE(Physics::checkSphere(engine, {0, 0, 10.9f}, 0.5f));
   EXPECT_FALSE(Physics::checkSphere(engine, {0, 0, 7.5f}, 0.5f));
   EXPECT_EQ(Physics::overlapSphere(engine, {0, 0, 2}, 0.5f, kAllLayers, QueryTriggers::Ignore).size(), 0u);
+}
+
+// Bounds only: a box reaches what its bounds meet, each child of a compound by its own bounds, triggers
+// unless asked to be skipped; a ball whose bounds' corner it takes is reported though untouched.
+TEST_F(QueryTest, ABoundsQueryGivesWhatTheBoxMeetsByBoundsAlone) {
+  auto names = [&](const Vec3& lo, const Vec3& hi, QueryTriggers triggers = QueryTriggers::Collide) {
+    std::vector<std::string> out;
+    for (Collider* c : physics->overlapBounds(lo, hi, kAllLayers, triggers)) out.push_back(c->object().name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names({-1, -1, 1}, {1, 1, 5}), (std::vector<std::string>{"Near", "Zone"}));
+  EXPECT_EQ(names({-1, -1, 1}, {1, 1, 5}, QueryTriggers::Ignore), (std::vector<std::string>{"Near"}));
+  EXPECT_EQ(names({1, 1, 5}, {-1, -1, 1}), (std::vector<std::string>{"Near", "Zone"}));  // corners either way
+  EXPECT_TRUE(names({3, 3, 3}, {4, 4, 4}).empty());
+  SceneObject& crate = dynamicBox("Crate", {20, 0, 0}, {1, 1, 1});
+  body(crate).setUseGravity(false);
+  SphereCollider* ball = crate.addComponent<SphereCollider>();
+  ball->setCenter({0, 0, 3});
+  ball->setRadius(1.f);
+  steps(1);
+  const auto hits = physics->overlapBounds({20.8f, 0.8f, 3.8f}, {21, 1, 4});  // the ball's corner only
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0], ball);
+  EXPECT_TRUE(physics->overlapBounds({20.8f, 0.8f, 1.6f}, {21, 1, 1.8f}).empty());  // between the two
 }
 
 TEST_F(QueryTest, NewCollidersAreSeenAtOnceAndRemovedOnesNoMore) {
