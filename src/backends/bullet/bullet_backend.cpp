@@ -120,6 +120,7 @@ BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
   gCalculateCombinedFrictionCallback = &combinedFriction;  // the same function for every world
   gCalculateCombinedRestitutionCallback = &combinedBounce;
   gContactAddedCallback = &smoothGroundContact;
+  dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &capsuleTriangle_);
   world_.getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   world_.setGravity(gravity_);
   // Sleeping and static bodies keep their bounds between steps: nothing moves them but a pose set

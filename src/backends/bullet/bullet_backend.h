@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "backends/bullet/body_store.h"
+#include "backends/bullet/capsule_triangle.h"
 #include "platform/physics/physics_backend.h"
 
 namespace hf {
@@ -205,6 +206,7 @@ class BulletBackend final : public PhysicsBackend {
   // Bodies of slots no longer live, out of the world in one go (see RestingWorld::removeBodies).
   void leaveWorldTogether(const std::vector<std::uint32_t>& indices);
 
+  CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle_;  // walkers on the ground (see its header)
   btDefaultCollisionConfiguration config_;
   TouchingDispatcher dispatcher_{&config_};
   SteadyBroadphase broadphase_;
