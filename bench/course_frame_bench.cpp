@@ -152,9 +152,26 @@ void frames(benchmark::State& state, bool crowded) {
   CourseRun run(course, "frames");
   if (crowded) run.crowd(course);
   run.play();
-  for (auto _ : state) run.engine.step(kFrame);
+  // Critters live and die (course one keeps 10 to 15, over about 45 s): their number is looked at every
+  // 10 s of the timed frames, with the clock stopped, and the mean is reported.
+  double critters = 0;
+  int looks = 0;
+  long long frame = 0;
+  auto look = [&] {
+    critters += static_cast<double>(run.engine.findObjectsOfType<CritterBehavior>().size());
+    ++looks;
+  };
+  for (auto _ : state) {
+    run.engine.step(kFrame);
+    if (++frame % 300 == 0) {
+      state.PauseTiming();
+      look();
+      state.ResumeTiming();
+    }
+  }
+  if (looks == 0) look();
   state.counters["enemies"] = static_cast<double>(run.engine.findAllWithTag("Enemy").size());
-  state.counters["critters"] = static_cast<double>(run.engine.findObjectsOfType<CritterBehavior>().size());
+  state.counters["critters"] = critters / looks;
 }
 
 void BM_CourseFrame(benchmark::State& state) { frames(state, false); }
