@@ -64,11 +64,15 @@ RestingWorld::RestingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broa
 
 void RestingWorld::updateActivationState(btScalar timeStep) {
   btDiscreteDynamicsWorld::updateActivationState(timeStep);
-  // Right after Bullet's own pass over the same bodies, while they are still at hand.
+  // Right after Bullet's own pass over the same bodies, while they are still at hand; those made still
+  // leave the list, the others keep their order.
+  int kept = 0;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody& body = *m_nonStaticRigidBodies[i];
     if (backend_.noteActivation(body)) updateSingleAabb(&body);  // its bounds from now on, kept while it sleeps
+    if (!backend_.stillIfAlone(body)) m_nonStaticRigidBodies[kept++] = &body;
   }
+  m_nonStaticRigidBodies.resize(kept);
 }
 
 void RestingWorld::saveKinematicState(btScalar timeStep) {
@@ -122,6 +126,7 @@ BulletBackend::BulletBackend() : pairFilter_(std::make_unique<PairFilter>()) {
   gContactAddedCallback = &smoothGroundContact;
   dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &capsuleTriangle_);
   world_.getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  world_.getPairCache()->setInternalGhostPairCallback(&pairCounter_);
   world_.setGravity(gravity_);
   // Sleeping and static bodies keep their bounds between steps: nothing moves them but a pose set
   // through this backend, which works them out again (and a body falling asleep gets its last ones).
@@ -136,6 +141,7 @@ BulletBackend::~BulletBackend() {
     all.push_back(i);
   }
   leaveWorldTogether(all);
+  world_.getPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
 void BulletBackend::setGravity(const Vec3& g) {
@@ -156,8 +162,9 @@ const BulletBackend::Slot* BulletBackend::find(BodyHandle h) const {
   return const_cast<BulletBackend*>(this)->find(h);
 }
 
-btRigidBody* BulletBackend::body(BodyHandle h) {
+btRigidBody* BulletBackend::body(BodyHandle h) {  // to change it: a still body is brought back first
   Slot* s = find(h);
+  if (s) unstillNow(*s);
   return s ? s->body : nullptr;
 }
 
@@ -204,6 +211,7 @@ BodyHandle BulletBackend::createBody(const BodyDesc& d) {
   buildShapes(d.shapes, s.shapes);
   if (facts_.size() <= index) facts_.resize(index + 1);
   facts_[index] = {s.shapes.compound, false, 0, {}};
+  facts_[index].order = ++added_;
 
   const bool dynamic = d.type == BodyType::Dynamic;
   btVector3 inertia(0, 0, 0);
@@ -277,7 +285,8 @@ void BulletBackend::destroyBody(BodyHandle h) {
 void BulletBackend::leaveWorld(Slot& s) {
   if (!s.inWorld) return;
   touchedWhole_ = false;  // its manifolds go with it
-  world_.removeRigidBody(s.body);
+  leavingWorld(*s.body);
+  world_.removeBody(s.body);
   markOut(s);
 }
 
@@ -291,6 +300,7 @@ void BulletBackend::leaveWorldTogether(const std::vector<std::uint32_t>& indices
   for (std::uint32_t i : indices) {
     Slot& s = slots_[i];
     if (!s.inWorld) continue;
+    leavingWorld(*s.body);
     leaving.push_back(s.body);
     markOut(s);
   }
@@ -324,6 +334,7 @@ void BulletBackend::step(float dt) {
   touchedWhole_ = true;
   ++steps_;
   ++moves_;
+  putBackWoken();
   world_.stepSimulation(dt, 0, dt);  // exactly one step of dt: the engine keeps the fixed-step clock
   ++moves_;
 }
@@ -347,6 +358,7 @@ void BulletBackend::takeWoken(std::vector<BodyOwner*>& out) { out.insert(out.end
 void BulletBackend::setPose(BodyHandle h, const Vec3& position, const Quat& rotation, bool teleport) {
   Slot* s = find(h);
   if (!s) return;
+  unstillNow(*s);
   btRigidBody& b = *s->body;
   ++moves_;
   const btTransform t = s->shapes.placed ? bt::t(position, rotation) * s->shapes.offset : bt::t(position, rotation);
@@ -445,6 +457,7 @@ void BulletBackend::addTorqueImpulse(BodyHandle h, const Vec3& impulse) {
 void BulletBackend::setMass(BodyHandle h, float mass) {
   Slot* s = find(h);
   if (!s || s->type != BodyType::Dynamic) return;
+  unstillNow(*s);
   btVector3 inertia(0, 0, 0);
   s->shapes.root->calculateLocalInertia(mass, inertia);
   const btVector3 g = s->body->getGravity();
@@ -487,6 +500,7 @@ bool BulletBackend::sleeping(BodyHandle h) const {
 void BulletBackend::setSleeping(BodyHandle h, bool asleep) {
   Slot* s = find(h);
   if (!s || s->type != BodyType::Dynamic) return;
+  unstillNow(*s);
   if (asleep) {
     s->body->setLinearVelocity(btVector3(0, 0, 0));
     s->body->setAngularVelocity(btVector3(0, 0, 0));

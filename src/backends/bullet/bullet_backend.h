@@ -34,6 +34,9 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
   // Bullet's pass over the awake objects' bounds, leaving out kinematic ones whose pose was set since
   // the last step: setting it worked their bounds out already, and nothing has moved them since.
   void updateAabbs() override;
+  // Bodies brought back from stillness (see BulletBackend::stillIfAlone) go back into the list of
+  // moving bodies before Bullet builds its islands from it.
+  void calculateSimulationIslands() override;
 
  public:
   // The manifolds of the step's predicted contacts (fast bodies), which no pair of bodies holds.
@@ -42,6 +45,11 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
   // and the list of moving bodies is closed up once, where one at a time each would walk them all.
   template <class Leaving>
   void removeBodies(const std::vector<btRigidBody*>& bodies, Leaving leaving);
+  // The list of moving bodies keeps the order the bodies came in: one leaving the world leaves it
+  // without moving the others, and a still body back from stillness takes its place in it again.
+  void removeBody(btRigidBody* body);
+  void putBack(btRigidBody* body);
+  void dropFromList(btRigidBody* body);  // a body made still: out of the list, the others in order
 
  private:
   BulletBackend& backend_;
@@ -128,6 +136,19 @@ class BulletBackend final : public PhysicsBackend {
   void takeWoken(std::vector<BodyOwner*>& out) override;
   // The world's side: how a body ended the step (asleep or not).
   bool noteActivation(const btRigidBody& body);  // true when the body fell asleep this step
+  // A body asleep that overlaps nothing but still solids (no body, controller or trigger) is made
+  // still: Bullet takes it for static, so it is out of the islands Bullet builds every step, and it
+  // leaves the list of moving bodies that Bullet's other passes walk. Nothing of a step changes for it
+  // (an island of one sleeping body is passed by, and a sleeping body is not moved). A new pair with
+  // anything that moves or with a trigger, and any change made to it here, bring it back first, at
+  // its place in that list, so the steps come out as they would have to the last bit.
+  bool stillIfAlone(btRigidBody& body);  // true when it is made still now
+  void putBackWoken();                   // those brought back by a pair, into the list
+  std::uint64_t orderOf(const btCollisionObject& o) const;  // the order bodies came into the world in
+  std::size_t stillBodies() const override { return still_; }
+  // Off, no body is made still again (those still now are brought back at once): a test compares the
+  // steps both ways.
+  void setStilling(bool on);
   bool anyKinematic() const { return kinematic_ > 0; }
   // Whether a kinematic object's bounds were worked out when its pose was set, since the last step.
   bool boundsFresh(const btCollisionObject& o) const {
@@ -205,6 +226,30 @@ class BulletBackend final : public PhysicsBackend {
   void markOut(Slot& s);  // the backend's count of what is in the world, as a body leaves it
   // Bodies of slots no longer live, out of the world in one go (see RestingWorld::removeBodies).
   void leaveWorldTogether(const std::vector<std::uint32_t>& indices);
+  // Stillness (see stillIfAlone): the pairs each body has with anything that moves or is a trigger
+  // are counted as Bullet's pair cache makes and drops them.
+  struct PairCounter final : btOverlappingPairCallback {
+    explicit PairCounter(BulletBackend& b) : backend(b) {}
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+      backend.pairChanged(*p0, *p1, 1);
+      return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+      backend.pairChanged(*p0, *p1, -1);
+      return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+    BulletBackend& backend;
+  };
+  void pairChanged(const btBroadphaseProxy& a, const btBroadphaseProxy& b, int by);
+  void wakeFromStill(std::uint32_t slot);  // by a pair: flag off now, back into the list at the next look
+  void unstillNow(Slot& s);                // before any change made to it here
+  void leavingWorld(const btRigidBody& body);
+  PairCounter pairCounter_{*this};
+  std::vector<std::uint32_t> unstilled_;  // slots brought back by a pair, not yet in the list
+  std::uint64_t added_ = 0;               // bodies that came into the world
+  std::size_t still_ = 0;
+  bool stilling_ = true;
 
   CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle_;  // walkers on the ground (see its header)
   btDefaultCollisionConfiguration config_;
@@ -225,6 +270,10 @@ class BulletBackend final : public PhysicsBackend {
     std::uint64_t sideVersion = 0;  // of the filter's answer below; 0: not asked
     ContactFilter::Side side;
     std::uint64_t boundsAt = ~std::uint64_t{0};  // steps taken when a kinematic pose (and bounds) was last set
+    std::uint64_t order = 0;  // its place among the bodies that came into the world
+    std::uint32_t lively = 0;  // pairs with anything that moves or is a trigger
+    bool still = false;        // made still: Bullet takes it for static
+    bool outOfList = false;    // out of the list of moving bodies (still, or back and not yet in it)
   };
   std::vector<SlotFacts> facts_;
   std::vector<BodyOwner*> woken_;  // in the last step

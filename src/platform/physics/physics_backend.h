@@ -183,6 +183,9 @@ class PhysicsBackend {
   // How many of the world's touching pairs reading the contacts has looked at so far (benches and tests
   // see that resting pairs nobody hears are not read at all); 0 for a backend that does not count.
   virtual std::uint64_t contactPairsLookedAt() const { return 0; }
+  // How many bodies the steps leave out now: asleep, with nothing that moves beside them (benches and
+  // tests see that a resting field costs the step nothing); 0 for a backend that leaves none out.
+  virtual std::size_t stillBodies() const { return 0; }
   // The touching pairs after the last step (each pair of child shapes once).
   virtual void contacts(std::vector<RawContactPair>& pairs, std::vector<RawContactPoint>& points) = 0;
   // Those of them that `filter` wants. By default every pair is read and the others are dropped; a
