@@ -9,7 +9,9 @@
 //                          shown, no hit; the course's scenery (hills, village, enemies, critters) is
 //                          taken out so that it shows what the crates cost. Goals: at most 0.12 ms a
 //                          frame at 1,000 crates and linear growth (10,000 at most 10.5 times 1,000);
-//                          the Big-O line fits the frame to the number of crates.
+//                          the Big-O line fits the frame to the number of crates. Counters at the
+//                          end: the crates awake, and the bodies the physics steps leave out
+//                          ("still_bodies": asleep, with nothing that moves beside them).
 //   BM_CourseLevelFrame/N  the same with the course as the game builds it.
 //   BM_LevelFrameBitten    the field as it is played (below): contacts, hits, bars, breaking, pooling.
 //   BM_LevelFrameWithHits  1,000 resting crates while the poison spit hits ten of them every frame.
@@ -120,6 +122,7 @@ void levelFrame(benchmark::State& state, bool withCourse) {
   int awake = 0;
   for (SceneObject* o : level.crates) awake += !o->getComponent<Rigidbody>()->isSleeping();
   state.counters["awake_crates"] = awake;
+  state.counters["still_bodies"] = static_cast<double>(level.engine.system<PhysicsSystem>()->backend().stillBodies());
   state.counters["per_crate"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 void BM_LevelFrame(benchmark::State& state) { levelFrame(state, false); }

@@ -36,8 +36,11 @@ class KindList {
   void forEach(Fn&& fn) {
     if (walking_ == 0) compact();
     ++walking_;
-    for (std::size_t i = 0; i < items_.size(); ++i)
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      // Members lie all over the heap: asking for one a few places ahead hides most of the wait for it.
+      if (i + kAhead < items_.size()) __builtin_prefetch(items_[i + kAhead]);
       if (Component* c = items_[i]) fn(*static_cast<T*>(c));
+    }
     --walking_;
   }
   // Members in scene order: objects depth first as the scene lists them (the scene's, then those
@@ -50,6 +53,7 @@ class KindList {
 
  private:
   friend class ComponentKinds;
+  static constexpr std::size_t kAhead = 6;
   bool add(Component& c);  // false when it is a member already
   void remove(Component& c);
   void compact();

@@ -244,7 +244,13 @@ void RenderSystem::collectScene() {
     if (camera && outside(dc.centre, dc.radius)) {
       ++culled;
     } else {
-      frame_.items.push_back({slot, model, mr.color, mr.unlit});
+      // Filled where it lies: an item built aside and copied in was written in small pieces and read
+      // back in large ones, which the processor cannot pass on from its store buffer.
+      FrameMesh& item = frame_.items.emplace_back();
+      item.mesh = slot;
+      item.model = model;
+      item.color = mr.color;
+      item.unlit = mr.unlit;
       itemCaches_.push_back({&dc, !mr.customMesh});
     }
     if (mesh == plane || mesh == terrain || mesh->ground) receivers.push_back(&dc);
