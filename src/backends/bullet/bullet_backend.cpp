@@ -76,7 +76,13 @@ void RestingWorld::updateActivationState(btScalar timeStep) {
 }
 
 void RestingWorld::saveKinematicState(btScalar timeStep) {
-  if (backend_.anyKinematic()) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+  // Bullet walks every object for the few kinematic ones; they are all in the list of moving bodies
+  // (never still), and each is saved apart from the others.
+  if (!backend_.anyKinematic()) return;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+  }
 }
 
 void RestingWorld::updateAabbs() {
