@@ -6,11 +6,14 @@
 //                                 collected as for GL; only the GL renderer's own work is left out.
 //                                 Goals: at most 0.15 ms (course one) and 0.20 ms (course two).
 //                                 On one pinned core of a quiet machine, old and new builds side by
-//                                 side: 202-205 -> 156 us and 236-240 -> 189-191 us (world matrices
+//                                 side: 191-205 -> 134-144 us and 222-240 -> 159-170 us (world matrices
 //                                 made straight from the local values and counted, still colliders
 //                                 passed by, unchanged bounds left in Bullet's tree, poses worked out
 //                                 once a step, hidden meshes left out as they are collected, shadows
-//                                 placed over their own grounds only, fewer allocations).
+//                                 placed over their own grounds only, fewer allocations, capsules met
+//                                 with the ground's triangles directly, idle health and resting bars
+//                                 out of the per-frame calls). The critters counter is their mean
+//                                 number over the timed frames.
 //   BM_CourseFrameStress/1, /2    the same with ten times the enemies (each on its own patrol) and ten
 //                                 times the critters. Goal: at most 8 ms a frame.
 //   BM_CourseFrameDrawn/1, /2     drawn at 1280x720 in a hidden window, at the start and in the village,
