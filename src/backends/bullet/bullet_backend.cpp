@@ -340,7 +340,6 @@ void BulletBackend::step(float dt) {
   touchedWhole_ = true;
   ++steps_;
   ++moves_;
-  putBackWoken();
   world_.stepSimulation(dt, 0, dt);  // exactly one step of dt: the engine keeps the fixed-step clock
   ++moves_;
 }

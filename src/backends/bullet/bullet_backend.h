@@ -49,7 +49,6 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
   // without moving the others, and a still body back from stillness takes its place in it again.
   void removeBody(btRigidBody* body);
   void putBack(btRigidBody* body);
-  void dropFromList(btRigidBody* body);  // a body made still: out of the list, the others in order
 
  private:
   BulletBackend& backend_;

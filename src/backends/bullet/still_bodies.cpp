@@ -1,7 +1,5 @@
 // Still bodies: a body asleep with nothing that moves beside it costs Bullet's step nothing. See
 // BulletBackend::stillIfAlone for what it is and why the steps come out the same.
-#include <algorithm>
-
 #include "backends/bullet/bullet_backend.h"
 
 namespace hf {
@@ -21,17 +19,14 @@ void RestingWorld::calculateSimulationIslands() {
 }
 
 void RestingWorld::removeBody(btRigidBody* body) {
-  dropFromList(body);
-  btCollisionWorld::removeCollisionObject(body);
-}
-
-void RestingWorld::dropFromList(btRigidBody* body) {
   const int n = m_nonStaticRigidBodies.size();
   int at = n - 1;
-  while (at >= 0 && m_nonStaticRigidBodies[at] != body) --at;
-  if (at < 0) return;
-  for (int i = at; i + 1 < n; ++i) m_nonStaticRigidBodies[i] = m_nonStaticRigidBodies[i + 1];
-  m_nonStaticRigidBodies.pop_back();
+  while (at >= 0 && m_nonStaticRigidBodies[at] != body) --at;  // a still body is not in the list
+  if (at >= 0) {
+    for (int i = at; i + 1 < n; ++i) m_nonStaticRigidBodies[i] = m_nonStaticRigidBodies[i + 1];
+    m_nonStaticRigidBodies.pop_back();
+  }
+  btCollisionWorld::removeCollisionObject(body);
 }
 
 void RestingWorld::putBack(btRigidBody* body) {

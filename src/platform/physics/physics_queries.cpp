@@ -42,6 +42,15 @@ bool ray(const Vec3& origin, const Vec3& direction, float& maxDistance, Vec3& un
   return true;
 }
 
+// The colliders of the hits, each once, in the order first hit.
+std::vector<Collider*> collidersOf(const std::vector<RawHit>& raws) {
+  std::vector<Collider*> out;
+  for (const RawHit& r : raws)
+    if (Collider* c = r.owner->colliderAt(r.child); c && std::find(out.begin(), out.end(), c) == out.end())
+      out.push_back(c);
+  return out;
+}
+
 }  // namespace
 
 RaycastHit PhysicsSystem::hitFrom(const RawHit& raw, float distance) const {
@@ -129,30 +138,22 @@ void PhysicsSystem::overlapShape(const ShapeDesc& shape, const Vec3& position, c
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                                                     QueryTriggers triggers) {
-  std::vector<Collider*> out;
-  if (!(radius > 0.f) || !std::isfinite(radius)) return out;
+  if (!(radius > 0.f) || !std::isfinite(radius)) return {};
   ShapeDesc s;
   s.kind = ShapeKind::Sphere;
   s.radius = radius;
   std::vector<RawHit> raws;
   overlapShape(s, center, Quat(1, 0, 0, 0), nullptr, layerMask, triggers, raws);
-  for (const RawHit& r : raws)
-    if (Collider* c = r.owner->colliderAt(r.child); c && std::find(out.begin(), out.end(), c) == out.end())
-      out.push_back(c);
-  return out;
+  return collidersOf(raws);
 }
 
 std::vector<Collider*> PhysicsSystem::overlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
                                                     QueryTriggers triggers) {
-  std::vector<Collider*> out;
-  if (!pose::finite(min) || !pose::finite(max)) return out;
+  if (!pose::finite(min) || !pose::finite(max)) return {};
   flushPending();
   std::vector<RawHit> raws;
   backend_->boundsOverlap(glm::min(min, max), glm::max(min, max), LayerFilter(layerMask, triggers, nullptr), raws);
-  for (const RawHit& r : raws)
-    if (Collider* c = r.owner->colliderAt(r.child); c && std::find(out.begin(), out.end(), c) == out.end())
-      out.push_back(c);
-  return out;
+  return collidersOf(raws);
 }
 
 bool PhysicsSystem::checkSphere(const Vec3& center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
