@@ -25,7 +25,10 @@
 // bounds worked out once more (SleepBoundsWorld below); bounds set as they stood leave the tree of
 // bounds as it is (SteadyBroadphase below); friction 1 and bounciness 0 combine to the
 // same under Bullet's rule and the engine's. What the bare program leaves out is the engine: its
-// scene, components, transforms, contact hooks and the rest of the game's systems.
+// scene, components, transforms, contact hooks and the rest of the game's systems. The engine's world
+// also leaves a body asleep beside nothing that moves out of Bullet's walks over bodies and islands
+// until something comes near (its steps are the same to the bit, as --check shows); the bare world
+// keeps walking those, so on this one count it does more than the game.
 // Goal: the game's whole run at most 1.05 times the bare one.
 #include <btBulletDynamicsCommon.h>
 
